@@ -1,0 +1,140 @@
+#include "Unit1.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+#include "Guard.h"
+#include "Unit2.h"
+#include "Widgets.h"
+
+namespace quiz {
+namespace {
+
+constexpr QColor kWindowColour(0, 64, 128);
+constexpr QColor kPanelColour(128, 128, 255);
+constexpr QColor kQuestionColour(0, 128, 255);
+constexpr QColor kAnswerColour(128, 255, 255);
+
+void Paint(QWidget* widget, QColor background, QColor text = QColor()) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, background);
+  palette.setColor(QPalette::Button, background);
+  if (text.isValid()) {
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
+  }
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+QRadioButton* MakeAnswer(const char* name, const char* text, QRect geometry, QWidget* parent) {
+  auto* answer = new QRadioButton(QString::fromUtf8(text), parent);
+  answer->setObjectName(QString::fromUtf8(name));
+  answer->setGeometry(geometry);
+  answer->setCursor(Qt::PointingHandCursor);
+  Paint(answer, kAnswerColour);
+  return answer;
+}
+
+}  // namespace
+
+TForm1::TForm1(const std::string& quiz_path) {
+  setObjectName(QStringLiteral("Form1"));
+  MakeFixedDialog(this, 481, 313);
+  setFont(ProgramFont(11));
+  Paint(this, kWindowColour);
+  SetCaption(this, "ТАМСОР КРЕНДИВ");
+
+  // Back to front: the picture lies beneath the controls it overlaps.
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(336, 208, 240, 180);
+  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Image1->setPixmap(TransparentPicture(QStringLiteral(":/res/earth.png")));
+
+  Panel1 = new MnemonicLabel(QStringLiteral("Panel1"), Qt::AlignCenter, false, this);
+  Panel1->setGeometry(0, 0, 481, 49);
+  Paint(Panel1, kPanelColour);
+  Panel1->SetText("PLEASE WAIT...");
+
+  StaticText1 = new MnemonicLabel(QStringLiteral("StaticText1"), Qt::AlignLeft | Qt::AlignTop,
+                                  true, this);
+  StaticText1->setGeometry(92, 112, 297, 41);
+  Paint(StaticText1, kQuestionColour, Qt::white);
+  StaticText1->SetText("QUESTION");
+
+  RadioButton1 = MakeAnswer("RadioButton1", "A", QRect(92, 152, 297, 17), this);
+  RadioButton2 = MakeAnswer("RadioButton2", "B", QRect(92, 168, 297, 25), this);
+  RadioButton3 = MakeAnswer("RadioButton3", "C", QRect(92, 192, 297, 17), this);
+  RadioButton4 = MakeAnswer("RadioButton4", "D", QRect(92, 209, 297, 18), this);
+
+  SpeedButton1 = new SpeedButton(QStringLiteral("SpeedButton1"),
+                                 QStringLiteral("СЛЕДВАЩ ВЪПРОС"), QStringLiteral(":/res/check.png"),
+                                 QStringLiteral(":/res/check-disabled.png"), this);
+  SpeedButton1->setGeometry(148, 240, 185, 49);
+  QPalette white_text = SpeedButton1->palette();
+  white_text.setColor(QPalette::ButtonText, Qt::white);
+  SpeedButton1->setPalette(white_text);
+  connect(SpeedButton1, &QToolButton::clicked, this,
+          [this] { RunGuarded([this] { SpeedButton1Click(); }); });
+
+  RunGuarded([&] { FormCreate(quiz_path); });
+}
+
+void TForm1::FormCreate(const std::string& quiz_path) {
+  LoadQuizFile(
+      data_,
+      [this] {
+        SetCaption(this, *data_.Title);
+        Panel1->SetText(*data_.Title);
+      },
+      quiz_path);
+  progress_.Index = 0;
+  ShowQuestion(0);
+}
+
+void TForm1::ShowQuestion(std::int32_t k) {
+  StaticText1->SetText(data_.Questions.At(k));
+  RadioButton1->setText(QString::fromStdString(data_.AnswersA.At(k)));
+  RadioButton2->setText(QString::fromStdString(data_.AnswersB.At(k)));
+  RadioButton3->setText(QString::fromStdString(data_.AnswersC.At(k)));
+  RadioButton4->setText(QString::fromStdString(data_.AnswersD.At(k)));
+}
+
+std::optional<char> TForm1::CheckedLetter() const {
+  if (RadioButton1->isChecked()) return 'A';
+  if (RadioButton2->isChecked()) return 'B';
+  if (RadioButton3->isChecked()) return 'C';
+  if (RadioButton4->isChecked()) return 'D';
+  return std::nullopt;
+}
+
+void TForm1::UncheckAll() {
+  // Qt refuses to uncheck the checked button of an exclusive group.
+  for (QRadioButton* answer : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
+    answer->setAutoExclusive(false);
+    answer->setChecked(false);
+    answer->setAutoExclusive(true);
+  }
+}
+
+void TForm1::SpeedButton1Click() {
+  const TOutcome outcome = AnswerAndAdvance(data_, progress_, CheckedLetter());
+  UncheckAll();
+  if (outcome == TOutcome::NextQuestion) {
+    ShowQuestion(progress_.Index);
+    return;
+  }
+  if (form2_ != nullptr) form2_->ShowModal();
+  close();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  if (!centred_) {
+    centred_ = true;
+    CentreOnScreen(this);
+  }
+  QWidget::showEvent(event);
+}
+
+}  // namespace quiz

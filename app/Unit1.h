@@ -1,0 +1,67 @@
+// The question window: the quiz title, one question with its four answers as
+// option buttons, and the button that settles the question and moves on.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "QuizData.h"
+#include "QuizProgress.h"
+
+class QLabel;
+class QRadioButton;
+
+namespace quiz {
+
+class MnemonicLabel;
+class SpeedButton;
+class TForm2;
+
+class TForm1 : public QWidget {
+ public:
+  // Creates the window and runs FormCreate, which loads the quiz from
+  // `quiz_path`; a failure is reported and the window is created all the same.
+  explicit TForm1(const std::string& quiz_path = kQuizFileName);
+
+  // The window shown modally at the end of the quiz, before this one closes.
+  void SetResultWindow(TForm2* form2) { form2_ = form2; }
+
+  const TQuizData& Data() const { return data_; }
+  const TQuizProgress& Progress() const { return progress_; }
+
+  // Puts question k and its answers on screen, in the order question, A, B,
+  // C, D. Raises "List index out of bounds (k)" at the first list that has no
+  // entry k; the texts set before it stay. The checked option is untouched.
+  void ShowQuestion(std::int32_t k);
+
+  // The click on "СЛЕДВАЩ ВЪПРОС": scores the checked answer, clears the
+  // choice and shows the next question or ends the quiz. On a failure nothing
+  // changes: the same question stays, with its choice.
+  void SpeedButton1Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormCreate(const std::string& quiz_path);
+  std::optional<char> CheckedLetter() const;
+  void UncheckAll();
+
+  TQuizData data_;
+  TQuizProgress progress_;
+  TForm2* form2_ = nullptr;
+  bool centred_ = false;
+
+  QLabel* Image1;
+  MnemonicLabel* Panel1;
+  MnemonicLabel* StaticText1;
+  QRadioButton* RadioButton1;
+  QRadioButton* RadioButton2;
+  QRadioButton* RadioButton3;
+  QRadioButton* RadioButton4;
+  SpeedButton* SpeedButton1;
+};
+
+}  // namespace quiz

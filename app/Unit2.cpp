@@ -1,0 +1,75 @@
+#include "Unit2.h"
+
+#include <QLabel>
+
+#include "Grade.h"
+#include "Guard.h"
+#include "NumberText.h"
+#include "Unit1.h"
+#include "Widgets.h"
+
+namespace quiz {
+namespace {
+
+QLabel* MakeLabel(const char* name, const char* text, QPoint position, QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setObjectName(QString::fromUtf8(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(ProgramFont(16, true));
+  label->move(position);
+  label->adjustSize();
+  return label;
+}
+
+}  // namespace
+
+TForm2::TForm2(const TForm1& form1, char decimal_separator)
+    : form1_(form1), decimal_separator_(decimal_separator) {
+  setObjectName(QStringLiteral("Form2"));
+  MakeFixedDialog(this, 375, 207);
+  setFont(ProgramFont(11));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  setPalette(palette);
+  setWindowTitle(QStringLiteral("РЕЗУЛТАТ:"));
+
+  // Back to front: the paper lies beneath everything; labels are transparent.
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(-8, -272, 640, 480);
+  Image1->setPixmap(QPixmap(QStringLiteral(":/res/paper.png")));
+
+  Label1 = MakeLabel("Label1", "РЕЗУЛТАТ ОТ ТЕСТА:", {96, 16}, this);
+  Label2 = MakeLabel("Label2", "ВАШИТЕ ТОЧКИ:", {96, 64}, this);
+  Label3 = MakeLabel("Label3", "0", {240, 64}, this);
+  Label3->setFixedSize(42, 20);
+  Label3->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  Label4 = MakeLabel("Label4", "Оценка:", {192, 168}, this);
+  Label5 = MakeLabel("Label5", "??", {264, 168}, this);
+
+  SpeedButton1 = new SpeedButton(QStringLiteral("SpeedButton1"), QStringLiteral("Добре"),
+                                 QStringLiteral(":/res/check.png"),
+                                 QStringLiteral(":/res/check-disabled.png"), this);
+  SpeedButton1->setGeometry(8, 176, 65, 25);
+  connect(SpeedButton1, &QToolButton::clicked, this,
+          [this] { RunGuarded([this] { SpeedButton1Click(); }); });
+}
+
+void TForm2::ShowModal() {
+  RunGuarded([this] { FormShow(); });
+  CentreOnScreen(this);
+  exec();
+}
+
+void TForm2::FormShow() {
+  Label3->setText(QString::fromStdString(DecimalText(form1_.Progress().Score)));
+  const TQuizData& quiz = form1_.Data();
+  const std::string grade = ComputeGrade(Label3->text().toStdString(), quiz.tw, quiz.tri,
+                                         quiz.max, decimal_separator_);
+  Label5->setText(QString::fromStdString(grade));
+  Label5->adjustSize();
+}
+
+void TForm2::SpeedButton1Click() { close(); }
+
+}  // namespace quiz

@@ -1,0 +1,41 @@
+// The result window: the points scored and the grade, on notebook paper.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace quiz {
+
+class SpeedButton;
+class TForm1;
+
+class TForm2 : public QDialog {
+ public:
+  // Created hidden; reads the score and grading values from `form1` when
+  // shown. `decimal_separator` is the one the file's maximum score uses.
+  TForm2(const TForm1& form1, char decimal_separator);
+
+  // Runs FormShow, then shows the window modally until it is closed. A
+  // failure of FormShow is reported first; the window is shown all the same.
+  void ShowModal();
+
+  // Closes the window, ending the modal wait.
+  void SpeedButton1Click();
+
+ private:
+  void FormShow();
+
+  const TForm1& form1_;
+  const char decimal_separator_;
+
+  QLabel* Image1;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  SpeedButton* SpeedButton1;
+};
+
+}  // namespace quiz

@@ -1,0 +1,86 @@
+// The loaded quiz, and the loader of the quiz file.
+//
+// File layout (lines counted from 1, N the question count on line 5):
+//   1, 2     skipped            3  the title      4  skipped
+//   5        N (integer text)
+//   then ten lines a question:  skipped, question, answers A to D,
+//            right letter, skipped, points, skipped
+//   then seven closing lines:   skipped, skipped, max, skipped, tw, skipped, tri
+// Lines after that are never read. Nothing but N is converted while loading:
+// every other value is kept as the text of its line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quiz {
+
+inline constexpr char kQuizFileName[] = "main.tmz";
+
+// Longest entry of a question list, in bytes of the file; the rest of a
+// longer line is dropped.
+inline constexpr std::size_t kMaxEntryLength = 4095;
+
+// A list of texts, as the file has them. Entries are kept as the file's bytes
+// in one buffer and decoded when read. A run of empty entries at the end costs
+// nothing, so a quiz that announces far more questions than it holds takes no
+// more memory than its file.
+class TextList {
+ public:
+  std::int64_t Count() const { return static_cast<std::int64_t>(ends_.size()) + trailing_empty_; }
+
+  // Entry k, decoded to UTF-8. Raises "List index out of bounds (k)" when k
+  // is outside the list.
+  std::string At(std::int64_t k) const;
+
+  // Entry k as the file's bytes; the same failure as At.
+  std::string_view RawAt(std::int64_t k) const;
+
+  // Appends one entry, given as the file's bytes.
+  void Append(std::string_view bytes);
+
+  // Appends `count` empty entries.
+  void AppendEmpty(std::int64_t count) { trailing_empty_ += count; }
+
+  void Clear();
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> ends_;  // end of each stored entry in bytes_
+  std::int64_t trailing_empty_ = 0;
+};
+
+// The loaded quiz. Texts are UTF-8, decoded from the file's Windows-1251.
+struct TQuizData {
+  std::optional<std::string> Title;  // absent until line 3 has been read
+  TextList Questions;
+  TextList AnswersA;
+  TextList AnswersB;
+  TextList AnswersC;
+  TextList AnswersD;
+  TextList Correct;
+  TextList Points;
+  std::string max = "max";
+  std::string tw = "tw";
+  std::string tri = "tri";
+};
+
+// Fills `data` from the quiz file at `path` ("main.tmz" in the current folder
+// by default). `title_read` runs as soon as the title is in `data`, even when
+// the load fails after it. Raises the I/O failure of the open or of any read,
+// or the integer-text failure of line 5; `data` then keeps what was stored up
+// to the failure.
+void LoadQuizFile(TQuizData& data, const std::function<void()>& title_read = {},
+                  const std::string& path = kQuizFileName);
+
+class TextFileReader;
+
+// The same from an open reader; for tests that choose where reading fails.
+void LoadQuizFile(TQuizData& data, TextFileReader& file, const std::function<void()>& title_read);
+
+}  // namespace quiz

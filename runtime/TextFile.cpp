@@ -1,0 +1,123 @@
+#include "TextFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Failure.h"
+#include "NumberText.h"
+
+namespace quiz {
+namespace {
+
+constexpr std::size_t kChunkSize = 64 * 1024;
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr char kEndOfData = '\x1A';
+
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(int fd) : fd_(fd) {}
+  ~FileSource() override { ::close(fd_); }
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    for (;;) {
+      ssize_t count = ::read(fd_, buffer, size);
+      if (count >= 0) return static_cast<std::size_t>(count);
+      if (errno != EINTR) throw Failure(IoErrorMessage(errno));
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string IoErrorMessage(int error_number) {
+  switch (error_number) {
+    case ENOENT:
+      return "File not found";
+    case ENAMETOOLONG:
+    case ELOOP:
+    case ENOTDIR:
+      return "Invalid filename";
+    case EMFILE:
+    case ENFILE:
+      return "Too many open files";
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return "File access denied";
+    default:
+      return "I/O error " + DecimalText(error_number);
+  }
+}
+
+std::unique_ptr<ByteSource> OpenFileSource(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw Failure(IoErrorMessage(errno));
+  auto source = std::make_unique<FileSource>(fd);  // closes fd from here on
+  struct stat info;
+  if (::fstat(fd, &info) != 0) throw Failure(IoErrorMessage(errno));
+  if (S_ISDIR(info.st_mode)) throw Failure(IoErrorMessage(EISDIR));
+  return source;
+}
+
+TextFileReader::TextFileReader(std::unique_ptr<ByteSource> source)
+    : source_(std::move(source)), buffer_(new char[kChunkSize]) {}
+
+bool TextFileReader::Fill() {
+  if (begin_ < end_) return true;
+  if (data_ended_) return false;
+  begin_ = 0;
+  end_ = source_->Read(buffer_.get(), kChunkSize);
+  // Nothing after the first Ctrl-Z is ever looked at.
+  const char* stop = static_cast<const char*>(std::memchr(buffer_.get(), kEndOfData, end_));
+  if (stop != nullptr) {
+    end_ = static_cast<std::size_t>(stop - buffer_.get());
+    data_ended_ = true;
+  } else if (end_ == 0) {
+    data_ended_ = true;
+  }
+  if (skip_lf_ && begin_ < end_) {
+    skip_lf_ = false;
+    if (buffer_[begin_] == kLf) ++begin_;
+    return Fill();
+  }
+  return begin_ < end_;
+}
+
+bool TextFileReader::AtEnd() { return !Fill(); }
+
+void TextFileReader::ReadLine(std::string* line, std::size_t limit) {
+  while (Fill()) {
+    const char* chunk = buffer_.get() + begin_;
+    const std::size_t available = end_ - begin_;
+    const char* cr = static_cast<const char*>(std::memchr(chunk, kCr, available));
+    const std::size_t length = cr != nullptr ? static_cast<std::size_t>(cr - chunk) : available;
+    if (line != nullptr && limit > 0) {
+      const std::size_t taken = std::min(length, limit);
+      line->append(chunk, taken);
+      limit -= taken;
+    }
+    begin_ += length;
+    if (cr != nullptr) {
+      ++begin_;
+      if (begin_ < end_) {
+        if (buffer_[begin_] == kLf) ++begin_;
+      } else {
+        skip_lf_ = true;  // the LF, if any, is in the next chunk
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace quiz

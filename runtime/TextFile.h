@@ -1,0 +1,66 @@
+// Reading a text file line by line, and the messages of failed file I/O.
+//
+// Line rules: a line ends at a CR byte; one LF right after that CR belongs to
+// the line end. An LF anywhere else is an ordinary character, so a file with
+// LF-only line ends reads as one single line. The first Ctrl-Z byte (0x1A)
+// ends the data like the end of the file. Reading past the end of the data is
+// no failure: every further line is empty.
+//
+// Lines come as the file's bytes, undecoded.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace quiz {
+
+// The message of a failed open or read, by the system's error number:
+// "File not found", "File access denied", "Too many open files",
+// "Invalid filename", or "I/O error <number>" for anything else.
+std::string IoErrorMessage(int error_number);
+
+// Where the bytes of a text file come from. The file reader reads through
+// this, so that tests can put failures where they want them.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `size` bytes into `buffer`; returns 0 at the end. Raises the
+  // I/O failure of a failed read.
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+// Opens a file for reading. Raises the I/O failure when it cannot be opened or
+// is a folder. The file is closed when the source is destroyed.
+std::unique_ptr<ByteSource> OpenFileSource(const std::string& path);
+
+class TextFileReader {
+ public:
+  explicit TextFileReader(std::unique_ptr<ByteSource> source);
+
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+
+  // Reads the next line and appends at most `limit` of its bytes to *line;
+  // the rest of a longer line is dropped. With `line` null the line is only
+  // skipped. Raises the I/O failure of a failed read; the lines read before it
+  // stay read.
+  void ReadLine(std::string* line, std::size_t limit = std::string::npos);
+
+  // Whether all the data has been read, so that every further line is empty.
+  // May read ahead, and so raise the I/O failure of a failed read.
+  bool AtEnd();
+
+ private:
+  // Makes bytes available; returns false at the end of the data.
+  bool Fill();
+
+  std::unique_ptr<ByteSource> source_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool data_ended_ = false;
+  bool skip_lf_ = false;  // the last line ended at a CR at the end of a chunk
+};
+
+}  // namespace quiz

@@ -1,0 +1,50 @@
+#include "Guard.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <new>
+
+#include "Failure.h"
+
+namespace quiz {
+namespace {
+
+std::string& Title() {
+  static std::string title;
+  return title;
+}
+
+}  // namespace
+
+void SetApplicationTitle(const std::string& title) { Title() = title; }
+
+std::string ApplicationTitle() { return Title(); }
+
+std::string ReportText(const std::string& message) {
+  // In UTF-8 a character above U+007F ends in a byte of 0x80 or more, so the
+  // last byte decides as the last character's code would.
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+void ReportError(const std::string& message) {
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle()),
+                  QString::fromStdString(ReportText(message)), QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setObjectName("ErrorBox");
+  box.exec();
+}
+
+void RunGuarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const Failure& failure) {
+    ReportError(failure.Message());
+  } catch (const std::bad_alloc&) {
+    ReportError("Out of memory");
+  } catch (const std::exception& error) {
+    ReportError(error.what());
+  }
+}
+
+}  // namespace quiz

@@ -1,0 +1,28 @@
+// The one way failures reach the user: every creation, show and click handler
+// runs inside the guard, which catches whatever it raises and shows it in the
+// error box. Nothing else catches, and nothing crosses Qt's event loop.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace quiz {
+
+// The application's title: the caption of every error box.
+void SetApplicationTitle(const std::string& title);
+std::string ApplicationTitle();
+
+// The message as the error box shows it: a "." is appended unless the text is
+// empty or its last character's code is at most that of "." (so ")" and "."
+// get none, and letters, digits and Cyrillic do).
+std::string ReportText(const std::string& message);
+
+// Shows the modal error box (application title, critical icon, one OK
+// button) and waits until the user dismisses it.
+void ReportError(const std::string& message);
+
+// Runs a handler; a failure it raises is shown by ReportError and the program
+// goes on with whatever the handler had done before it.
+void RunGuarded(const std::function<void()>& handler);
+
+}  // namespace quiz

@@ -1,0 +1,97 @@
+#include "Widgets.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+namespace quiz {
+
+QFont ProgramFont(int pixel_size, bool bold) {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(pixel_size);
+  font.setBold(bold);
+  return font;
+}
+
+void MakeFixedDialog(QWidget* window, int client_width, int client_height) {
+  window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint);
+  window->setFixedSize(client_width, client_height);
+}
+
+void CentreOnScreen(QWidget* window) {
+  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window->move(frame.topLeft());
+}
+
+void SetCaption(QWidget* window, const std::string& caption) {
+  window->setWindowTitle(
+      QString::fromStdString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
+
+QPixmap TransparentPicture(const QString& path) {
+  QPixmap picture(path);
+  if (picture.isNull()) return picture;
+  const QImage image = picture.toImage();
+  const QColor key = image.pixelColor(0, image.height() - 1);
+  picture.setMask(picture.createMaskFromColor(key, Qt::MaskInColor));
+  return picture;
+}
+
+QString StripMnemonics(const QString& text) {
+  QString shown;
+  shown.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    else if (text[i] == u'&') continue;
+    shown += text[i];
+  }
+  return shown;
+}
+
+MnemonicLabel::MnemonicLabel(const QString& object_name, Qt::Alignment alignment, bool word_wrap,
+                             QWidget* parent)
+    : QLabel(parent), flags_(int(alignment) | Qt::TextShowMnemonic) {
+  if (word_wrap) flags_ |= Qt::TextWordWrap;
+  setObjectName(object_name);
+  setTextFormat(Qt::PlainText);
+  setAlignment(alignment);
+  setWordWrap(word_wrap);
+}
+
+void MnemonicLabel::SetText(const std::string& text) {
+  const QString value = QString::fromStdString(text);
+  setText(value);
+  setAccessibleName(StripMnemonics(value));
+}
+
+void MnemonicLabel::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setPen(palette().color(foregroundRole()));
+  painter.drawText(contentsRect(), flags_, text());
+}
+
+SpeedButton::SpeedButton(const QString& object_name, const QString& text, const QString& picture,
+                         const QString& disabled_picture, QWidget* parent)
+    : QToolButton(parent) {
+  setObjectName(object_name);
+  setText(text);
+  setAutoRaise(true);
+  setFocusPolicy(Qt::NoFocus);
+  setCursor(Qt::PointingHandCursor);
+  setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  QIcon glyph;
+  glyph.addPixmap(TransparentPicture(picture), QIcon::Normal);
+  glyph.addPixmap(TransparentPicture(disabled_picture), QIcon::Disabled);
+  setIcon(glyph);
+  setIconSize(QSize(16, 16));
+}
+
+}  // namespace quiz

@@ -1,0 +1,60 @@
+// The controls and window frame of the program's windows, on Qt Widgets.
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QToolButton>
+#include <string>
+
+class QWidget;
+
+namespace quiz {
+
+// The program's font: "MS Sans Serif" at a pixel size, or the closest font
+// the system has.
+QFont ProgramFont(int pixel_size, bool bold = false);
+
+// Makes a top-level widget a fixed-size dialog frame (caption and close box,
+// no minimise or maximise box) with the given client size.
+void MakeFixedDialog(QWidget* window, int client_width, int client_height);
+
+// Moves a top-level widget to the centre of its screen.
+void CentreOnScreen(QWidget* window);
+
+// Sets a window caption exactly as given: Qt would take "[*]" for its
+// modified-marker.
+void SetCaption(QWidget* window, const std::string& caption);
+
+// A picture whose lower-left pixel's colour is drawn as transparent. Pictures
+// with an "@2x" twin are sharp on high-density screens.
+QPixmap TransparentPicture(const QString& path);
+
+// Plain text in which an "&" is hidden and underlines the next character,
+// "&&" standing for one "&". Screen readers get the text as shown.
+class MnemonicLabel : public QLabel {
+ public:
+  MnemonicLabel(const QString& object_name, Qt::Alignment alignment, bool word_wrap,
+                QWidget* parent);
+
+  void SetText(const std::string& text);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int flags_;
+};
+
+// A flat button with a picture left of its text, made of two pictures: one
+// for the enabled and one for the disabled state. Its border shows only under
+// the mouse, and it takes no keyboard focus.
+class SpeedButton : public QToolButton {
+ public:
+  SpeedButton(const QString& object_name, const QString& text, const QString& picture,
+              const QString& disabled_picture, QWidget* parent);
+};
+
+// Text as it reads once the "&" markers are taken out.
+QString StripMnemonics(const QString& text);
+
+}  // namespace quiz

@@ -1,0 +1,669 @@
+#!/usr/bin/env python3
+"""Draw the quiz program's pictures procedurally and write them as PNG files.
+
+Pictures (each also written at double resolution with the Qt "@2x" suffix):
+  res/icon.png            32x32   globe in a red frame, at most 16 colours
+  res/earth.png           240x180 the Earth seen from space on pure black
+                                  (black is the transparent key colour)
+  res/check.png           16x16   red check mark on purple (128,0,128) key
+  res/check-disabled.png  16x16   the same check mark in greys
+  res/paper.png           640x480 ruled yellow notebook paper with punched holes
+
+Everything is drawn by this script (circles, polygons, lines, value noise),
+with seeded pseudo-random numbers, so the output is the same on every run.
+Only the Python standard library is used (PNG files are written with zlib).
+
+Run from the repository root:   python3 tools/make-pictures.py
+The files go to the res/ folder next to this script's tools/ folder.
+"""
+
+import math
+import os
+import random
+import struct
+import zlib
+
+RES_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "res")
+
+
+# ---------------------------------------------------------------------------
+# Image container and PNG writer
+# ---------------------------------------------------------------------------
+
+class Image:
+    """An RGB image stored as one bytearray per row."""
+
+    def __init__(self, w, h, colour=(0, 0, 0)):
+        self.w, self.h = w, h
+        row = bytearray(bytes(colour) * w)
+        self.rows = [bytearray(row) for _ in range(h)]
+
+    def get(self, x, y):
+        r = self.rows[y]
+        i = 3 * x
+        return (r[i], r[i + 1], r[i + 2])
+
+    def put(self, x, y, c):
+        r = self.rows[y]
+        i = 3 * x
+        r[i], r[i + 1], r[i + 2] = c
+
+    def colours(self):
+        s = set()
+        for r in self.rows:
+            for i in range(0, len(r), 3):
+                s.add(bytes(r[i:i + 3]))
+        return s
+
+
+def _filter_rows(rows, bpp):
+    """PNG filtering: per row pick None/Sub/Up by the usual min-sum heuristic."""
+    out = bytearray()
+    prev = bytearray(len(rows[0]))
+    for row in rows:
+        n = len(row)
+        if row == prev:
+            out.append(2)
+            out += bytes(n)
+        else:
+            sub = bytearray(n)
+            up = bytearray(n)
+            for i in range(n):
+                v = row[i]
+                sub[i] = (v - (row[i - bpp] if i >= bpp else 0)) & 255
+                up[i] = (v - prev[i]) & 255
+
+            def cost(data):
+                return sum(b if b < 128 else 256 - b for b in data)
+            best = min(((cost(row), 0, row), (cost(sub), 1, sub), (cost(up), 2, up)),
+                       key=lambda t: t[0])
+            out.append(best[1])
+            out += best[2]
+        prev = row
+    return bytes(out)
+
+
+def write_png(path, img):
+    def chunk(tag, data):
+        c = struct.pack(">I", len(data)) + tag + data
+        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    raw = _filter_rows(img.rows, 3)
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", img.w, img.h, 8, 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+    return len(png)
+
+
+# ---------------------------------------------------------------------------
+# Small helpers
+# ---------------------------------------------------------------------------
+
+def clamp(v, lo=0.0, hi=1.0):
+    return lo if v < lo else hi if v > hi else v
+
+
+def smoothstep(e0, e1, x):
+    t = clamp((x - e0) / (e1 - e0))
+    return t * t * (3.0 - 2.0 * t)
+
+
+def mix(a, b, t):
+    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t)
+
+
+def to_byte(c):
+    return tuple(int(clamp(v, 0.0, 255.0) + 0.5) for v in c)
+
+
+def dist_to_segment(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy))
+    ex, ey = ax + dx * t - px, ay + dy * t - py
+    return math.sqrt(ex * ex + ey * ey)
+
+
+def dist_to_polyline(px, py, pts):
+    return min(dist_to_segment(px, py, *pts[i], *pts[i + 1]) for i in range(len(pts) - 1))
+
+
+# ---------------------------------------------------------------------------
+# Planet surface: equirectangular maps of value noise (shared by icon + earth)
+# ---------------------------------------------------------------------------
+
+class Noise:
+    """Fractal value noise on [0,1)x[0,1], periodic in x (longitude)."""
+
+    def __init__(self, rng, fx, fy, octaves, gain=0.5):
+        self.layers = []
+        amp = 1.0
+        for _ in range(octaves):
+            lat = [[rng.random() for _ in range(fx)] for _ in range(fy + 2)]
+            self.layers.append((lat, fx, fy, amp))
+            fx, fy, amp = fx * 2, fy * 2, amp * gain
+        self.norm = sum(l[3] for l in self.layers)
+
+    def __call__(self, u, v):
+        total = 0.0
+        for lat, fx, fy, amp in self.layers:
+            x = (u % 1.0) * fx
+            y = clamp(v, 0.0, 0.999999) * fy
+            ix, iy = int(x), int(y)
+            tx, ty = x - ix, y - iy
+            sx = tx * tx * (3 - 2 * tx)
+            sy = ty * ty * (3 - 2 * ty)
+            r0, r1 = lat[iy], lat[iy + 1]
+            x1 = (ix + 1) % fx
+            a = r0[ix] + (r0[x1] - r0[ix]) * sx
+            b = r1[ix] + (r1[x1] - r1[ix]) * sx
+            total += amp * (a + (b - a) * sy)
+        return total / self.norm
+
+
+class PlanetMaps:
+    """Height, moisture and cloud maps, W x H texels, longitude x latitude."""
+
+    W, H = 360, 180
+
+    def __init__(self, seed=1969):
+        rng = random.Random(seed)
+        W, H = self.W, self.H
+        height = Noise(rng, 5, 3, 6, 0.55)
+        moist = Noise(rng, 6, 3, 4)
+        warp_u = Noise(rng, 4, 2, 3)
+        warp_v = Noise(rng, 4, 2, 3)
+        cloud = Noise(rng, 10, 7, 6, 0.55)
+        # a few storm centres (u, v, radius in uv units, twist)
+        storms = [(0.20, 0.30, 0.045, 3.5), (0.42, 0.64, 0.04, -3.5),
+                  (0.63, 0.27, 0.05, 3.5), (0.88, 0.70, 0.045, -3.5)]
+        # continents: noise biased by a few blobs so land shows where we look
+        blobs = [(0.12, 0.36, 0.10, 0.20), (0.27, 0.58, 0.09, 0.18),
+                 (0.30, 0.28, 0.07, 0.10), (0.60, 0.40, 0.12, 0.16),
+                 (0.82, 0.33, 0.10, 0.14), (0.75, 0.64, 0.07, 0.10)]
+        self.h = hmap = [0.0] * (W * H)
+        self.m = mmap = [0.0] * (W * H)
+        self.c = cmap = [0.0] * (W * H)
+        for j in range(H):
+            v = (j + 0.5) / H
+            lat = (0.5 - v) * math.pi
+            coslat = math.cos(lat)
+            for i in range(W):
+                u = (i + 0.5) / W
+                k = j * W + i
+                wu = warp_u(u, v) - 0.5
+                wv = warp_v(u, v) - 0.5
+                # warped coordinates break up the value-noise grid
+                hu = u + 0.09 * wu
+                hv = v + 0.07 * wv
+                e = height(hu, hv)
+                for bu, bv, br, bs in blobs:
+                    du = (hu - bu + 0.5) % 1.0 - 0.5
+                    du *= 2.0 * coslat
+                    dv = hv - bv
+                    e += bs * math.exp(-(du * du + dv * dv) / (br * br))
+                hmap[k] = e
+                mmap[k] = moist(u, v)
+                # clouds: warped noise, twisted around storm centres
+                cu = u + 0.12 * wv
+                cv = v + 0.05 * wu
+                boost = 0.0
+                for su, sv, sr, tw in storms:
+                    du = ((cu - su + 0.5) % 1.0 - 0.5) * 2.0 * coslat
+                    dv = cv - sv
+                    d2 = (du * du + dv * dv) / (sr * sr)
+                    if d2 < 8.0:
+                        f = math.exp(-d2 * 0.5)
+                        a = tw * f
+                        ca, sa = math.cos(a), math.sin(a)
+                        ndu = du * ca - dv * sa
+                        ndv = du * sa + dv * ca
+                        cu = su + ndu / (2.0 * max(coslat, 0.2))
+                        cv = sv + ndv
+                        boost += 0.05 * f - 0.12 * math.exp(-d2 * 10.0)
+                n = cloud(cu, cv)
+                band = 0.05 * math.cos(lat * 6.0)
+                cmap[k] = n + band + boost
+
+        # normalise height so that a fixed sea level gives ~35% land
+        srt = sorted(hmap)
+        self.sea = srt[int(len(srt) * 0.63)]
+        lo, hi = srt[0], srt[-1]
+        self.hlo, self.hhi = lo, hi
+        csrt = sorted(cmap)
+        self.cloud_lo = csrt[int(len(csrt) * 0.55)]
+        self.cloud_hi = csrt[int(len(csrt) * 0.90)]
+
+    def sample(self, lon, lat):
+        """Bilinear sample of (height, moisture, cloud) at lon, lat (radians)."""
+        W, H = self.W, self.H
+        x = (lon / (2 * math.pi) + 0.5) * W - 0.5
+        y = (0.5 - lat / math.pi) * H - 0.5
+        y = clamp(y, 0.0, H - 1.001)
+        ix = math.floor(x)
+        iy = int(y)
+        tx, ty = x - ix, y - iy
+        x0 = ix % W
+        x1 = (ix + 1) % W
+        k00, k01 = iy * W + x0, iy * W + x1
+        k10, k11 = k00 + W, k01 + W
+        out = []
+        for m in (self.h, self.m, self.c):
+            a = m[k00] + (m[k01] - m[k00]) * tx
+            b = m[k10] + (m[k11] - m[k10]) * tx
+            out.append(a + (b - a) * ty)
+        return out
+
+
+def rotation(tilt_deg, spin_deg):
+    """Matrix taking view-space normals to planet space (spin, then axial tilt)."""
+    t = math.radians(tilt_deg)
+    s = math.radians(spin_deg)
+    ct, st = math.cos(t), math.sin(t)
+    cs, ss = math.cos(s), math.sin(s)
+
+    def f(nx, ny, nz):
+        # undo tilt (rotation about view z axis)
+        x = nx * ct + ny * st
+        y = -nx * st + ny * ct
+        z = nz
+        # spin about planet y axis
+        x2 = x * cs + z * ss
+        z2 = -x * ss + z * cs
+        return x2, y, z2
+    return f
+
+
+# ---------------------------------------------------------------------------
+# 1. Application icon
+# ---------------------------------------------------------------------------
+
+ICON_PALETTE = [
+    (200, 16, 16),     # frame red
+    (128, 0, 0),       # frame dark red
+    (255, 255, 255),   # background
+    (212, 212, 212),   # background grey
+    (24, 32, 72),      # outline
+    (96, 104, 140),    # outline / background blend
+    (0, 40, 136),      # deep sea (shadow)
+    (16, 80, 192),     # sea
+    (72, 144, 232),    # sea highlight
+    (170, 210, 250),   # glint
+    (88, 96, 16),      # olive shadow
+    (128, 136, 32),    # olive
+    (172, 180, 72),    # light olive
+    (48, 56, 72),      # dark blend
+]
+
+
+def nearest(pal, c):
+    best, bd = None, 1e18
+    for p in pal:
+        d = (p[0] - c[0]) ** 2 + (p[1] - c[1]) ** 2 * 1.3 + (p[2] - c[2]) ** 2
+        if d < bd:
+            best, bd = p, d
+    return best
+
+
+def draw_icon(scale, maps):
+    size = 32 * scale
+    img = Image(size, size, (255, 255, 255))
+    frame = 2 * scale
+    cx = cy = 16.0 * scale
+    R = 12.6 * scale
+    outline = 1.1 * scale
+    rot = rotation(20.0, 40.0)
+    L = (-0.55, 0.55, 0.63)
+    n = 4  # supersampling grid
+    for y in range(size):
+        for x in range(size):
+            if x < frame or y < frame or x >= size - frame or y >= size - frame:
+                edge = min(x, y, size - 1 - x, size - 1 - y)
+                img.put(x, y, ICON_PALETTE[1] if edge < scale and False else ICON_PALETTE[0])
+                continue
+            acc = [0.0, 0.0, 0.0]
+            for sy in range(n):
+                for sx in range(n):
+                    px = x + (sx + 0.5) / n
+                    py = y + (sy + 0.5) / n
+                    dx, dy = px - cx, py - cy
+                    d = math.sqrt(dx * dx + dy * dy)
+                    if d > R + outline:
+                        col = (255, 255, 255)
+                    elif d > R:
+                        col = ICON_PALETTE[4]
+                    else:
+                        nx, ny = dx / R, -dy / R
+                        nz = math.sqrt(max(0.0, 1.0 - nx * nx - ny * ny))
+                        gx, gy, gz = rot(nx, ny, nz)
+                        lon = math.atan2(gx, gz)
+                        lat = math.asin(clamp(gy, -1.0, 1.0))
+                        h, _, _ = maps.sample(lon, lat)
+                        lit = nx * L[0] + ny * L[1] + nz * L[2]
+                        if h > maps.sea:
+                            col = (128, 136, 32) if lit > 0.05 else (88, 96, 16)
+                            if lit > 0.75:
+                                col = (172, 180, 72)
+                        else:
+                            col = (16, 80, 192)
+                            if lit < 0.05:
+                                col = (0, 40, 136)
+                            elif lit > 0.80:
+                                col = (72, 144, 232)
+                        # small glint in the upper left
+                        gdx, gdy = nx + 0.45, ny - 0.45
+                        if gdx * gdx + gdy * gdy < 0.03:
+                            col = (170, 210, 250)
+                    acc[0] += col[0]
+                    acc[1] += col[1]
+                    acc[2] += col[2]
+            k = 1.0 / (n * n)
+            img.put(x, y, nearest(ICON_PALETTE, (acc[0] * k, acc[1] * k, acc[2] * k)))
+    return img
+
+
+# ---------------------------------------------------------------------------
+# 2. The Earth from space
+# ---------------------------------------------------------------------------
+
+EARTH_NIGHT = (3.0, 6.0, 22.0)        # darkest planet colour (never pure black)
+EARTH_FLOOR = (2, 3, 12)
+
+
+def earth_surface(maps, rot, nx, ny, nz, L):
+    """Colour of the planet at view-space normal (nx, ny, nz)."""
+    gx, gy, gz = rot(nx, ny, nz)
+    lon = math.atan2(gx, gz)
+    lat = math.asin(clamp(gy, -1.0, 1.0))
+    h, m, c = maps.sample(lon, lat)
+    alat = abs(lat)
+    sea = maps.sea
+    if h < sea:
+        depth = clamp((sea - h) / (sea - maps.hlo))
+        col = mix((40, 120, 190), (8, 34, 110), smoothstep(0.0, 0.35, depth))
+        land = False
+    else:
+        land = True
+        up = clamp((h - sea) / (maps.hhi - sea))
+        dry = clamp(0.55 - m + 0.55 * math.exp(-((math.degrees(alat) - 22.0) / 11.0) ** 2)
+                    + 0.6 * up - 0.25)
+        green = mix((52, 112, 40), (34, 82, 30), up)
+        desert = mix((196, 168, 110), (150, 112, 70), up)
+        col = mix(green, desert, smoothstep(0.25, 0.65, dry))
+        if alat > math.radians(55):
+            col = mix(col, (96, 110, 80), smoothstep(math.radians(55), math.radians(66), alat))
+    # polar ice
+    ice = smoothstep(math.radians(66), math.radians(74), alat + 0.06 * (h - sea) * 4)
+    if ice > 0:
+        col = mix(col, (236, 242, 250), ice)
+    # lighting
+    ndl = nx * L[0] + ny * L[1] + nz * L[2]
+    diff = max(ndl, 0.0)
+    light = 0.10 + 0.95 * diff ** 0.85
+    col = (col[0] * light, col[1] * light, col[2] * light)
+    if not land and ice < 0.5:
+        # sun glint on water
+        rz = 2 * ndl * nz - L[2]
+        spec = max(rz, 0.0) ** 60 * 150.0
+        col = (col[0] + spec, col[1] + spec * 1.05, col[2] + spec * 1.1)
+    # clouds
+    cl = smoothstep(maps.cloud_lo, maps.cloud_hi, c)
+    if cl > 0:
+        shade = 0.16 + 0.95 * diff ** 0.8
+        col = mix(col, (250 * shade, 252 * shade, 255 * shade), cl * 0.92)
+    # atmosphere: blue haze thickening toward the limb, only on the day side
+    rim = (1.0 - nz) ** 2.2
+    day = smoothstep(-0.25, 0.35, ndl)
+    haze = 0.06 * day + rim * (0.85 * day)
+    col = mix(col, (120, 175, 255), clamp(haze))
+    # night side
+    t = smoothstep(-0.10, 0.22, ndl)
+    col = mix(EARTH_NIGHT, col, t)
+    return col
+
+
+def earth_glow(dist_out, ux, uy, L, width):
+    """Thin atmosphere glow just outside the limb (dist_out >= 0)."""
+    if dist_out >= width:
+        return (0.0, 0.0, 0.0)
+    side = clamp(0.55 * (ux * L[0] + uy * L[1]) / math.hypot(L[0], L[1]) + 0.45)
+    f = (1.0 - dist_out / width) ** 2 * side
+    return (110 * f, 165 * f, 255 * f)
+
+
+def draw_earth(scale, maps):
+    W, H = 240 * scale, 180 * scale
+    img = Image(W, H, (0, 0, 0))
+    cx, cy, R = 100.0 * scale, 90.0 * scale, 80.0 * scale
+    glow_w = 3.0 * scale
+    rot = rotation(-20.0, 40.0)
+    Lx, Ly, Lz = -0.62, 0.50, 0.60
+    ln = math.sqrt(Lx * Lx + Ly * Ly + Lz * Lz)
+    L = (Lx / ln, Ly / ln, Lz / ln)
+
+    # stars first (planet is drawn over them); positions in 1x units
+    rng = random.Random(7)
+    stars = []
+    while len(stars) < 40:
+        sx, sy = rng.uniform(2, 238), rng.uniform(2, 170)
+        if math.hypot(sx - 100, sy - 90) < 86:
+            continue
+        if sx < 12 and sy > 160:
+            continue  # keep the key pixel corner clean
+        stars.append((sx, sy, rng.uniform(0.35, 1.0) ** 2, rng.random() < 0.15))
+    for sx, sy, b, big in stars:
+        sig = (0.55 if big else 0.38) * scale
+        px, py = sx * scale, sy * scale
+        tint = (255, 245, 225) if rng.random() < 0.5 else (225, 235, 255)
+        for y in range(int(py - 3 * sig) - 1, int(py + 3 * sig) + 2):
+            for x in range(int(px - 3 * sig) - 1, int(px + 3 * sig) + 2):
+                if not (0 <= x < W and 0 <= y < H):
+                    continue
+                d2 = (x + 0.5 - px) ** 2 + (y + 0.5 - py) ** 2
+                f = b * math.exp(-d2 / (2 * sig * sig))
+                if big:
+                    # faint twinkle cross
+                    ax, ay = abs(x + 0.5 - px), abs(y + 0.5 - py)
+                    if min(ax, ay) < 0.5 * scale and max(ax, ay) < 2.6 * scale:
+                        f = max(f, 0.35 * b * (1 - max(ax, ay) / (2.6 * scale)))
+                if f * 255 < 24:
+                    continue
+                old = img.get(x, y)
+                img.put(x, y, tuple(max(o, int(t * min(f, 1.0))) for o, t in zip(old, tint)))
+
+    n = 4
+    inv = 1.0 / R
+    for y in range(max(0, int(cy - R - glow_w) - 1), min(H, int(cy + R + glow_w) + 2)):
+        for x in range(max(0, int(cx - R - glow_w) - 1), min(W, int(cx + R + glow_w) + 2)):
+            dx, dy = x + 0.5 - cx, y + 0.5 - cy
+            d = math.sqrt(dx * dx + dy * dy)
+            if d > R + glow_w + 1:
+                continue
+            if d < R - 1.0:
+                nx, ny = dx * inv, -dy * inv
+                nz = math.sqrt(max(0.0, 1.0 - nx * nx - ny * ny))
+                col = earth_surface(maps, rot, nx, ny, nz, L)
+                img.put(x, y, to_byte(tuple(max(a, b) for a, b in zip(col, EARTH_FLOOR))))
+                continue
+            # edge / glow pixels: supersample
+            acc = [0.0, 0.0, 0.0]
+            inside = 0
+            for sy in range(n):
+                for sx in range(n):
+                    px = x + (sx + 0.5) / n - cx
+                    py = y + (sy + 0.5) / n - cy
+                    ds = math.sqrt(px * px + py * py)
+                    if ds <= R:
+                        inside += 1
+                        nx, ny = px * inv, -py * inv
+                        nz = math.sqrt(max(0.0, 1.0 - nx * nx - ny * ny))
+                        col = earth_surface(maps, rot, nx, ny, nz, L)
+                        col = tuple(max(a, b) for a, b in zip(col, EARTH_FLOOR))
+                    else:
+                        col = earth_glow(ds - R, px / ds, -py / ds, L, glow_w)
+                    acc[0] += col[0]
+                    acc[1] += col[1]
+                    acc[2] += col[2]
+            k = 1.0 / (n * n)
+            col = to_byte((acc[0] * k, acc[1] * k, acc[2] * k))
+            old = img.get(x, y)
+            if inside == 0:
+                # pure glow over the background (possibly over a star)
+                col = tuple(max(a, b) for a, b in zip(col, old))
+            elif col == (0, 0, 0):
+                col = (0, 0, 1)  # partly planet: never the transparent key
+            img.put(x, y, col)
+    assert img.get(0, H - 1) == (0, 0, 0)
+    return img
+
+
+# ---------------------------------------------------------------------------
+# 3./4. Check marks
+# ---------------------------------------------------------------------------
+
+CHECK_KEY = (128, 0, 128)
+
+
+def draw_check(scale, fill, edge, light=None):
+    """Tick on the purple key colour.
+
+    The outer edge of the outline is hard (covered >= 50% -> outline colour), so
+    no pixel ever blends into the key colour; the fill is anti-aliased against
+    the outline.  `light` optionally adds a highlight along the upper-left
+    side of the strokes."""
+    size = 16 * scale
+    img = Image(size, size, CHECK_KEY)
+    pts = [(2.6, 8.6), (6.2, 12.2), (13.4, 3.4)]
+    pts = [(x * scale, y * scale) for x, y in pts]
+    half_fill = 1.45 * scale
+    half_edge = half_fill + 0.9 * scale
+    n = 5
+    for y in range(size):
+        for x in range(size):
+            cover = 0
+            fillc = 0.0
+            hl = 0.0
+            for sy in range(n):
+                for sx in range(n):
+                    px = x + (sx + 0.5) / n
+                    py = y + (sy + 0.5) / n
+                    d = dist_to_polyline(px, py, pts)
+                    if d <= half_edge:
+                        cover += 1
+                        if d <= half_fill:
+                            fillc += 1
+                            if light is not None:
+                                # distance of the shifted point: highlight on the upper-left side
+                                d2 = dist_to_polyline(px + 0.9 * scale, py + 0.9 * scale, pts)
+                                if d2 > half_fill:
+                                    hl += 1
+            if cover * 2 < n * n:
+                continue
+            k = 1.0 / cover
+            col = mix(edge, fill, fillc * k)
+            if light is not None and hl:
+                col = mix(col, light, hl * k)
+            col = to_byte(col)
+            if col == CHECK_KEY:
+                col = (129, 0, 128)
+            img.put(x, y, col)
+    assert img.get(0, size - 1) == CHECK_KEY
+    return img
+
+
+def draw_check_enabled(scale):
+    return draw_check(scale, (230, 20, 20), (110, 0, 0), light=(255, 120, 110))
+
+
+def draw_check_disabled(scale):
+    return draw_check(scale, (168, 168, 168), (96, 96, 96), light=(216, 216, 216))
+
+
+# ---------------------------------------------------------------------------
+# 5. Ruled notebook paper
+# ---------------------------------------------------------------------------
+
+PAPER = (255, 250, 190)
+RULE = (96, 170, 180)
+MARGIN = (226, 70, 70)
+
+
+def draw_paper(scale):
+    W, H = 640 * scale, 480 * scale
+    img = Image(W, H, PAPER)
+    s = scale
+    # margin line: x = 60 .. 61 (1x units)
+    mx0, mx1 = 60 * s, 61 * s
+    plain = bytearray(bytes(PAPER) * W)
+    plain[3 * mx0:3 * mx1] = bytes(MARGIN) * (mx1 - mx0)
+    ruled = bytearray(bytes(RULE) * W)
+    ruled[3 * mx0:3 * mx1] = bytes(mix(MARGIN, RULE, 0.35) and to_byte(mix(MARGIN, RULE, 0.35))) * (mx1 - mx0)
+    rule_rows = set()
+    for k in range(2, 24):               # lines at y = 56, 76, ..., 476
+        y0 = (16 + 20 * k) * s
+        for y in range(y0, y0 + s):
+            rule_rows.add(y)
+    for y in range(H):
+        img.rows[y] = bytearray(ruled if y in rule_rows else plain)
+
+    # punched holes
+    hole_r = 9.0 * s
+    shadow_off = 1.6 * s
+    n = 4
+    for hx, hy in ((30.0, 320.0), (30.0, 430.0), (30.0, 100.0)):
+        cx, cy = hx * s, hy * s
+        for y in range(int(cy - hole_r) - 3 * s, int(cy + hole_r) + 3 * s + 1):
+            for x in range(int(cx - hole_r) - 3 * s, int(cx + hole_r) + 3 * s + 1):
+                base = img.get(x, y)
+                acc = [0.0, 0.0, 0.0]
+                for sy in range(n):
+                    for sx in range(n):
+                        px = x + (sx + 0.5) / n - cx
+                        py = y + (sy + 0.5) / n - cy
+                        d = math.hypot(px, py)
+                        if d <= hole_r:
+                            # inside: the desk below, with the hole edge casting a
+                            # shadow from the upper left
+                            ds = math.hypot(px - shadow_off, py - shadow_off)
+                            if ds > hole_r:
+                                col = (120, 118, 104)
+                            else:
+                                col = mix((236, 236, 230), (180, 178, 166),
+                                          smoothstep(hole_r - 3.5 * s, hole_r, ds))
+                        else:
+                            # paper, slightly darkened just outside the rim
+                            t = 1.0 - clamp((d - hole_r) / (1.6 * s))
+                            # raised edge: darker at lower right, lighter at upper left
+                            col = mix(base, (150, 146, 110), 0.55 * t * t)
+                        acc[0] += col[0]
+                        acc[1] += col[1]
+                        acc[2] += col[2]
+                k = 1.0 / (n * n)
+                img.put(x, y, to_byte((acc[0] * k, acc[1] * k, acc[2] * k)))
+    return img
+
+
+# ---------------------------------------------------------------------------
+
+def main():
+    os.makedirs(RES_DIR, exist_ok=True)
+    maps = PlanetMaps()
+    jobs = [
+        ("icon", lambda s: draw_icon(s, maps)),
+        ("earth", lambda s: draw_earth(s, maps)),
+        ("check", draw_check_enabled),
+        ("check-disabled", draw_check_disabled),
+        ("paper", draw_paper),
+    ]
+    for name, fn in jobs:
+        for scale in (1, 2):
+            img = fn(scale)
+            fname = name + ("@2x" if scale == 2 else "") + ".png"
+            size = write_png(os.path.join(RES_DIR, fname), img)
+            print("%-24s %4dx%-4d %7d bytes" % ("res/" + fname, img.w, img.h, size))
+
+
+if __name__ == "__main__":
+    main()
