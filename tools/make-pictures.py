@@ -172,7 +172,7 @@ class PlanetMaps:
         rng = random.Random(seed)
         W, H = self.W, self.H
         height = Noise(rng, 5, 3, 6, 0.55)
-        moist = Noise(rng, 6, 3, 4)
+        moist = Noise(rng, 8, 4, 6, 0.6)
         warp_u = Noise(rng, 4, 2, 3)
         warp_v = Noise(rng, 4, 2, 3)
         cloud = Noise(rng, 10, 7, 6, 0.55)
@@ -233,8 +233,8 @@ class PlanetMaps:
         lo, hi = srt[0], srt[-1]
         self.hlo, self.hhi = lo, hi
         csrt = sorted(cmap)
-        self.cloud_lo = csrt[int(len(csrt) * 0.55)]
-        self.cloud_hi = csrt[int(len(csrt) * 0.90)]
+        self.cloud_lo = csrt[int(len(csrt) * 0.45)]
+        self.cloud_hi = csrt[int(len(csrt) * 0.88)]
 
     def sample(self, lon, lat):
         """Bilinear sample of (height, moisture, cloud) at lon, lat (radians)."""
@@ -282,7 +282,6 @@ def rotation(tilt_deg, spin_deg):
 
 ICON_PALETTE = [
     (200, 16, 16),     # frame red
-    (128, 0, 0),       # frame dark red
     (255, 255, 255),   # background
     (212, 212, 212),   # background grey
     (24, 32, 72),      # outline
@@ -307,21 +306,20 @@ def nearest(pal, c):
     return best
 
 
-def draw_icon(scale, maps):
+def draw_icon(scale, maps, spin=-30.0):
     size = 32 * scale
     img = Image(size, size, (255, 255, 255))
     frame = 2 * scale
     cx = cy = 16.0 * scale
-    R = 12.6 * scale
+    R = 12.0 * scale
     outline = 1.1 * scale
-    rot = rotation(20.0, 40.0)
+    rot = rotation(20.0, spin)
     L = (-0.55, 0.55, 0.63)
     n = 4  # supersampling grid
     for y in range(size):
         for x in range(size):
             if x < frame or y < frame or x >= size - frame or y >= size - frame:
-                edge = min(x, y, size - 1 - x, size - 1 - y)
-                img.put(x, y, ICON_PALETTE[1] if edge < scale and False else ICON_PALETTE[0])
+                img.put(x, y, ICON_PALETTE[0])
                 continue
             acc = [0.0, 0.0, 0.0]
             for sy in range(n):
@@ -333,7 +331,7 @@ def draw_icon(scale, maps):
                     if d > R + outline:
                         col = (255, 255, 255)
                     elif d > R:
-                        col = ICON_PALETTE[4]
+                        col = (24, 32, 72)
                     else:
                         nx, ny = dx / R, -dy / R
                         nz = math.sqrt(max(0.0, 1.0 - nx * nx - ny * ny))
@@ -352,10 +350,6 @@ def draw_icon(scale, maps):
                                 col = (0, 40, 136)
                             elif lit > 0.80:
                                 col = (72, 144, 232)
-                        # small glint in the upper left
-                        gdx, gdy = nx + 0.45, ny - 0.45
-                        if gdx * gdx + gdy * gdy < 0.03:
-                            col = (170, 210, 250)
                     acc[0] += col[0]
                     acc[1] += col[1]
                     acc[2] += col[2]
@@ -372,7 +366,7 @@ EARTH_NIGHT = (3.0, 6.0, 22.0)        # darkest planet colour (never pure black)
 EARTH_FLOOR = (2, 3, 12)
 
 
-def earth_surface(maps, rot, nx, ny, nz, L):
+def earth_surface(maps, rot, nx, ny, nz, L, coast):
     """Colour of the planet at view-space normal (nx, ny, nz)."""
     gx, gy, gz = rot(nx, ny, nz)
     lon = math.atan2(gx, gz)
@@ -380,22 +374,30 @@ def earth_surface(maps, rot, nx, ny, nz, L):
     h, m, c = maps.sample(lon, lat)
     alat = abs(lat)
     sea = maps.sea
-    if h < sea:
+    # coast: blend land and sea over a narrow band of heights (anti-aliasing)
+    landness = smoothstep(sea - coast, sea + coast, h)
+    if landness < 1.0:
         depth = clamp((sea - h) / (sea - maps.hlo))
-        col = mix((40, 120, 190), (8, 34, 110), smoothstep(0.0, 0.35, depth))
-        land = False
-    else:
-        land = True
+        water = mix((40, 120, 190), (8, 34, 110), smoothstep(0.0, 0.35, depth))
+    if landness > 0.0:
         up = clamp((h - sea) / (maps.hhi - sea))
-        dry = clamp(0.55 - m + 0.55 * math.exp(-((math.degrees(alat) - 22.0) / 11.0) ** 2)
-                    + 0.6 * up - 0.25)
-        green = mix((52, 112, 40), (34, 82, 30), up)
-        desert = mix((196, 168, 110), (150, 112, 70), up)
-        col = mix(green, desert, smoothstep(0.25, 0.65, dry))
+        band = math.exp(-((math.degrees(alat) - 24.0) / 10.0) ** 2)
+        dry = -0.05 + 2.2 * (0.5 - m) + 0.45 * band + 0.2 * up
+        wet = clamp((m - 0.30) * 2.5)
+        green = mix(mix((92, 124, 52), (30, 86, 34), wet), (70, 78, 46), up * 0.6)
+        desert = mix(mix((204, 172, 112), (160, 122, 76), wet), (128, 100, 70), up * 0.6)
+        ground = mix(green, desert, smoothstep(0.25, 0.65, dry))
         if alat > math.radians(55):
-            col = mix(col, (96, 110, 80), smoothstep(math.radians(55), math.radians(66), alat))
+            ground = mix(ground, (96, 110, 80),
+                         smoothstep(math.radians(55), math.radians(66), alat))
+    if landness <= 0.0:
+        col = water
+    elif landness >= 1.0:
+        col = ground
+    else:
+        col = mix(water, ground, landness)
     # polar ice
-    ice = smoothstep(math.radians(66), math.radians(74), alat + 0.06 * (h - sea) * 4)
+    ice = smoothstep(math.radians(66), math.radians(74), alat + 0.24 * (h - sea))
     if ice > 0:
         col = mix(col, (236, 242, 250), ice)
     # lighting
@@ -403,10 +405,11 @@ def earth_surface(maps, rot, nx, ny, nz, L):
     diff = max(ndl, 0.0)
     light = 0.10 + 0.95 * diff ** 0.85
     col = (col[0] * light, col[1] * light, col[2] * light)
-    if not land and ice < 0.5:
+    wet_surface = (1.0 - landness) * (1.0 - ice)
+    if wet_surface > 0.0:
         # sun glint on water
         rz = 2 * ndl * nz - L[2]
-        spec = max(rz, 0.0) ** 60 * 150.0
+        spec = max(rz, 0.0) ** 24 * 70.0 * wet_surface
         col = (col[0] + spec, col[1] + spec * 1.05, col[2] + spec * 1.1)
     # clouds
     cl = smoothstep(maps.cloud_lo, maps.cloud_hi, c)
@@ -437,8 +440,8 @@ def draw_earth(scale, maps):
     W, H = 240 * scale, 180 * scale
     img = Image(W, H, (0, 0, 0))
     cx, cy, R = 100.0 * scale, 90.0 * scale, 80.0 * scale
-    glow_w = 3.0 * scale
-    rot = rotation(-20.0, 40.0)
+    glow_w = 4.0 * scale
+    rot = rotation(-20.0, 22.0)
     Lx, Ly, Lz = -0.62, 0.50, 0.60
     ln = math.sqrt(Lx * Lx + Ly * Ly + Lz * Lz)
     L = (Lx / ln, Ly / ln, Lz / ln)
@@ -452,7 +455,7 @@ def draw_earth(scale, maps):
             continue
         if sx < 12 and sy > 160:
             continue  # keep the key pixel corner clean
-        stars.append((sx, sy, rng.uniform(0.35, 1.0) ** 2, rng.random() < 0.15))
+        stars.append((sx, sy, rng.uniform(0.55, 1.0), rng.random() < 0.15))
     for sx, sy, b, big in stars:
         sig = (0.55 if big else 0.38) * scale
         px, py = sx * scale, sy * scale
@@ -475,6 +478,7 @@ def draw_earth(scale, maps):
 
     n = 4
     inv = 1.0 / R
+    coast = 0.006 / scale
     for y in range(max(0, int(cy - R - glow_w) - 1), min(H, int(cy + R + glow_w) + 2)):
         for x in range(max(0, int(cx - R - glow_w) - 1), min(W, int(cx + R + glow_w) + 2)):
             dx, dy = x + 0.5 - cx, y + 0.5 - cy
@@ -484,7 +488,7 @@ def draw_earth(scale, maps):
             if d < R - 1.0:
                 nx, ny = dx * inv, -dy * inv
                 nz = math.sqrt(max(0.0, 1.0 - nx * nx - ny * ny))
-                col = earth_surface(maps, rot, nx, ny, nz, L)
+                col = earth_surface(maps, rot, nx, ny, nz, L, coast)
                 img.put(x, y, to_byte(tuple(max(a, b) for a, b in zip(col, EARTH_FLOOR))))
                 continue
             # edge / glow pixels: supersample
@@ -499,7 +503,7 @@ def draw_earth(scale, maps):
                         inside += 1
                         nx, ny = px * inv, -py * inv
                         nz = math.sqrt(max(0.0, 1.0 - nx * nx - ny * ny))
-                        col = earth_surface(maps, rot, nx, ny, nz, L)
+                        col = earth_surface(maps, rot, nx, ny, nz, L, coast)
                         col = tuple(max(a, b) for a, b in zip(col, EARTH_FLOOR))
                     else:
                         col = earth_glow(ds - R, px / ds, -py / ds, L, glow_w)
@@ -556,7 +560,7 @@ def draw_check(scale, fill, edge, light=None):
                             fillc += 1
                             if light is not None:
                                 # distance of the shifted point: highlight on the upper-left side
-                                d2 = dist_to_polyline(px + 0.9 * scale, py + 0.9 * scale, pts)
+                                d2 = dist_to_polyline(px - 0.8 * scale, py - 0.8 * scale, pts)
                                 if d2 > half_fill:
                                     hl += 1
             if cover * 2 < n * n:
@@ -599,7 +603,7 @@ def draw_paper(scale):
     plain = bytearray(bytes(PAPER) * W)
     plain[3 * mx0:3 * mx1] = bytes(MARGIN) * (mx1 - mx0)
     ruled = bytearray(bytes(RULE) * W)
-    ruled[3 * mx0:3 * mx1] = bytes(mix(MARGIN, RULE, 0.35) and to_byte(mix(MARGIN, RULE, 0.35))) * (mx1 - mx0)
+    ruled[3 * mx0:3 * mx1] = bytes(MARGIN) * (mx1 - mx0)   # margin line on top
     rule_rows = set()
     for k in range(2, 24):               # lines at y = 56, 76, ..., 476
         y0 = (16 + 20 * k) * s
@@ -608,14 +612,14 @@ def draw_paper(scale):
     for y in range(H):
         img.rows[y] = bytearray(ruled if y in rule_rows else plain)
 
-    # punched holes
-    hole_r = 9.0 * s
-    shadow_off = 1.6 * s
+    # two punched holes in the left margin, centred between ruling lines
+    hole_r = 8.0 * s
+    shadow_off = 2.2 * s
     n = 4
-    for hx, hy in ((30.0, 320.0), (30.0, 430.0), (30.0, 100.0)):
+    for hx, hy in ((30.0, 326.0), (30.0, 426.0)):
         cx, cy = hx * s, hy * s
-        for y in range(int(cy - hole_r) - 3 * s, int(cy + hole_r) + 3 * s + 1):
-            for x in range(int(cx - hole_r) - 3 * s, int(cx + hole_r) + 3 * s + 1):
+        for y in range(int(cy - hole_r) - 2 * s, int(cy + hole_r) + 2 * s + 1):
+            for x in range(int(cx - hole_r) - 2 * s, int(cx + hole_r) + 2 * s + 1):
                 base = img.get(x, y)
                 acc = [0.0, 0.0, 0.0]
                 for sy in range(n):
@@ -624,19 +628,15 @@ def draw_paper(scale):
                         py = y + (sy + 0.5) / n - cy
                         d = math.hypot(px, py)
                         if d <= hole_r:
-                            # inside: the desk below, with the hole edge casting a
-                            # shadow from the upper left
+                            # the light desk seen through the hole; the upper-left
+                            # edge of the paper casts a soft shadow into it
                             ds = math.hypot(px - shadow_off, py - shadow_off)
-                            if ds > hole_r:
-                                col = (120, 118, 104)
-                            else:
-                                col = mix((236, 236, 230), (180, 178, 166),
-                                          smoothstep(hole_r - 3.5 * s, hole_r, ds))
+                            sh = smoothstep(hole_r - 1.5 * s, hole_r + 0.8 * s, ds)
+                            col = mix((238, 238, 234), (118, 116, 106), sh)
                         else:
-                            # paper, slightly darkened just outside the rim
-                            t = 1.0 - clamp((d - hole_r) / (1.6 * s))
-                            # raised edge: darker at lower right, lighter at upper left
-                            col = mix(base, (150, 146, 110), 0.55 * t * t)
+                            # thin darker cut edge around the hole
+                            t = 1.0 - clamp((d - hole_r) / (1.0 * s))
+                            col = mix(base, (168, 160, 112), 0.6 * t)
                         acc[0] += col[0]
                         acc[1] += col[1]
                         acc[2] += col[2]

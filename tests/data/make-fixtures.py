@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Writes the quiz files the tests load: Windows-1251 text with CR LF line ends.
+
+Run from anywhere: python3 tests/data/make-fixtures.py
+"""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def quiz(title, questions, closing=("100", "40", "70"), count=None):
+    """questions: (question, a, b, c, d, letter, points) tuples."""
+    lines = ["Tamsor Quiz test", "Заглавие:", title, "Брой въпроси:",
+             str(len(questions)) if count is None else count]
+    for i, (q, a, b, c, d, letter, points) in enumerate(questions, 1):
+        lines += [f"Въпрос {i}:", q, a, b, c, d, letter, "Точки:", points, ""]
+    mx, tw, tri = closing
+    lines += ["Оценяване:", "Максимум:", mx, "Среден от %:", tw, "Отличен от %:", tri]
+    return lines
+
+
+def write(name, lines):
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode("cp1251"))
+
+
+# Three questions worth 5, 10 and 20; the right answers are B, A and C.
+write("three.tmz", quiz("Три въпроса", [
+    ("Колко е 2 + 2?", "3", "4", "5", "22", "B", "5"),
+    ("Коя е столицата на България?", "София", "Пловдив", "Варна", "Русе", "A", "10"),
+    ("Кой цвят е небето?", "Зелено", "Червено", "Синьо", "Жълто", "C", "20"),
+], closing=("35", "40", "70")))
+
+# A quiz without questions.
+write("empty-quiz.tmz", quiz("Празен тест", [], count="0"))
+
+# Line 5 is not a number.
+write("no-count.tmz", quiz("Без брой", [], count="три"))
+
+# Markup and "&" in every text the window shows.
+write("markup.tmz", quiz("<b>R&&D</b> [*] Тест", [
+    ("<i>Курсив</i> &въпрос", "&Да", "R&&D", "<u>B</u>", "a&&b&c", "A", "1"),
+]))
+
+# The first question's points are not a number; the second's are.
+write("bad-points.tmz", quiz("Лоши точки", [
+    ("Първи", "А1", "Б1", "В1", "Г1", "B", "десет"),
+    ("Втори", "А2", "Б2", "В2", "Г2", "A", "7"),
+]))

@@ -1,0 +1,254 @@
+// Number texts, the Windows-1251 mapping and the text-file line rules.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <iconv.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Cp1251.h"
+#include "Failure.h"
+#include "NumberText.h"
+#include "TextFile.h"
+#include "MemorySource.h"
+
+namespace quiz {
+namespace {
+
+TEST(IntegerText, AcceptsTheGrammar) {
+  static const struct {
+    const char* text;
+    std::int32_t value;
+  } cases[] = {
+      {"0", 0},           {"42", 42},           {"+42", 42},          {"-42", -42},
+      {"   7", 7},        {"007", 7},           {"2147483647", INT_MAX},
+      {"-2147483648", INT_MIN},                 {"$1F", 31},          {"x1f", 31},
+      {"X1F", 31},        {"0x1F", 31},         {"0X1f", 31},         {"  $a", 10},
+      {"$FFFFFFFF", -1},  {"$80000000", INT_MIN},                     {"0x000000001", 1},
+      {"-0", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TryIntegerText(c.text), std::optional<std::int32_t>(c.value)) << c.text;
+    EXPECT_EQ(IntegerText(c.text), c.value) << c.text;
+  }
+}
+
+TEST(IntegerText, RejectsEverythingElse) {
+  static const char* const cases[] = {
+      "",         " ",          "3 ",       "\t3",      "3\r",        "2147483648",
+      "-2147483649",            "$100000000",           "99999999999999999999999",
+      "+",        "-",          "$",        "0x",       "x",          "-$1",
+      "+0x1",     "$-1",        "$+1",      "0x 1",     "- 5",        "1.0",
+      "1e3",      "1,000",      "0b1",      "$G",       "12a",        "٣",
+  };
+  for (const char* text : cases) {
+    EXPECT_EQ(TryIntegerText(text), std::nullopt) << "'" << text << "'";
+    try {
+      IntegerText(text);
+      ADD_FAILURE() << "accepted '" << text << "'";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message(), "'" + std::string(text) + "' is not a valid integer value");
+    }
+  }
+}
+
+TEST(RealText, AcceptsTheGrammarWithEitherSeparator) {
+  static const struct {
+    const char* text;  // written with "." for the separator
+    double value;
+  } cases[] = {
+      {"100", 100},    {"12.5", 12.5}, {" 12.5 ", 12.5}, {"+1", 1},       {"-0.25", -0.25},
+      {".5", 0.5},     {"5.", 5},      {".", 0},         {"1e3", 1000},   {"1E+3", 1000},
+      {"2.5e-1", 0.25}, {"1e308", 1e308}, {"0e99999", 0},
+  };
+  for (char separator : {'.', ','}) {
+    for (const auto& c : cases) {
+      std::string text = c.text;
+      for (char& ch : text) {
+        if (ch == '.') ch = separator;
+      }
+      EXPECT_EQ(TryRealText(text, separator), std::optional<double>(c.value))
+          << text << " with " << separator;
+    }
+  }
+}
+
+TEST(RealText, RejectsEverythingElse) {
+  static const struct {
+    const char* text;
+    char separator;
+  } cases[] = {
+      {"", '.'},      {"  ", '.'},      {"12,5", '.'},  {"12.5", ','},   {"1.2.3", '.'},
+      {"e5", '.'},    {"1e", '.'},      {"1e+", '.'},   {"--1", '.'},    {"1 000", '.'},
+      {"0x10", '.'},  {"inf", '.'},     {"nan", '.'},   {"1e309", '.'},  {"-1e400", '.'},
+      {"1\t", '.'},   {"\t1", '.'},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TryRealText(c.text, c.separator), std::nullopt) << "'" << c.text << "'";
+    try {
+      RealText(c.text, c.separator);
+      ADD_FAILURE() << "accepted '" << c.text << "'";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message(),
+                "'" + std::string(c.text) + "' is not a valid floating point value");
+    }
+  }
+}
+
+TEST(DecimalText, WritesDigitsAndMinusOnly) {
+  EXPECT_EQ(DecimalText(0), "0");
+  EXPECT_EQ(DecimalText(25), "25");
+  EXPECT_EQ(DecimalText(-3), "-3");
+  EXPECT_EQ(DecimalText(INT_MIN), "-2147483648");
+  EXPECT_EQ(DecimalText(INT64_MIN), "-9223372036854775808");
+  for (std::int32_t value : {INT_MIN, -1, 0, 1, 2147483647}) {
+    EXPECT_EQ(IntegerText(DecimalText(value)), value);
+  }
+}
+
+TEST(UserDecimalSeparator, IsTheFullStopWithoutRegionalSettings) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string saved_value = saved != nullptr ? saved : "";
+  setenv("LC_ALL", "C", 1);
+  EXPECT_EQ(UserDecimalSeparator(), '.');
+  if (saved != nullptr) setenv("LC_ALL", saved_value.c_str(), 1);
+  else unsetenv("LC_ALL");
+}
+
+// Every byte decodes as the C library's own Windows-1251 table has it, but
+// for 0x98, which the code page leaves unassigned; and encodes back.
+TEST(Cp1251, DecodesLikeTheSystemTableAndRoundTrips) {
+  iconv_t system = iconv_open("UTF-8", "CP1251");
+  ASSERT_NE(system, reinterpret_cast<iconv_t>(-1));
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string ours = DecodeCp1251(std::string(1, static_cast<char>(byte)));
+    if (byte != 0x98) {
+      char in[1] = {static_cast<char>(byte)};
+      char out[8] = {};
+      char* in_ptr = in;
+      char* out_ptr = out;
+      std::size_t in_left = 1, out_left = sizeof out;
+      ASSERT_NE(iconv(system, &in_ptr, &in_left, &out_ptr, &out_left), static_cast<std::size_t>(-1))
+          << byte;
+      EXPECT_EQ(ours, std::string(out, out_ptr)) << "byte " << byte;
+    } else {
+      EXPECT_EQ(ours, "\xC2\x98");
+    }
+    // Decode the character again to find its code, then encode it back.
+    char32_t code = 0;
+    const auto* u = reinterpret_cast<const unsigned char*>(ours.data());
+    if (ours.size() == 1) code = u[0];
+    else if (ours.size() == 2) code = ((u[0] & 0x1Fu) << 6) | (u[1] & 0x3Fu);
+    else code = ((u[0] & 0x0Fu) << 12) | ((u[1] & 0x3Fu) << 6) | (u[2] & 0x3Fu);
+    EXPECT_EQ(EncodeCp1251(code), std::optional<unsigned char>(static_cast<unsigned char>(byte)))
+        << "byte " << byte;
+  }
+  iconv_close(system);
+  EXPECT_EQ(EncodeCp1251(U'中'), std::nullopt);
+  EXPECT_EQ(DecodeCp1251("\xD2\xE5\xF1\xF2"), "Тест");
+}
+
+std::vector<std::string> ReadLines(const std::string& bytes, std::size_t chunk, int count) {
+  TextFileReader reader(std::make_unique<MemorySource>(bytes, chunk));
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) {
+    std::string line;
+    reader.ReadLine(&line);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(TextFileReader, FollowsTheLineRulesWhereverChunksEnd) {
+  using Lines = std::vector<std::string>;
+  static const struct {
+    const char* name;
+    std::string bytes;
+    Lines lines;  // the first four lines read
+  } cases[] = {
+      {"CR LF", "a\r\nb\r\n", {"a", "b", "", ""}},
+      {"bare CR", "a\rb\rc", {"a", "b", "c", ""}},
+      {"LF only is one line", "a\nb\nc\n", {"a\nb\nc\n", "", "", ""}},
+      {"LF before CR stays", "a\n\r\nb", {"a\n", "b", "", ""}},
+      {"only one LF is eaten", "a\r\n\nb\r", {"a", "\nb", "", ""}},
+      {"CR CR is an empty line", "a\r\rb", {"a", "", "b", ""}},
+      {"Ctrl-Z ends the data", "a\r\nb\x1A" "c\r\nd\r\n", {"a", "b", "", ""}},
+      {"Ctrl-Z right after CR", "a\r\x1A\nb", {"a", "", "", ""}},
+      {"empty file", "", {"", "", "", ""}},
+      {"byte-order mark is text", "\xEF\xBB\xBFx\r\ny", {"\xEF\xBB\xBFx", "y", "", ""}},
+      {"NUL is text", std::string("a\0b\r\n", 5), {std::string("a\0b", 3), "", "", ""}},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4096}}) {
+      EXPECT_EQ(ReadLines(c.bytes, chunk, 4), c.lines) << c.name << ", chunks of " << chunk;
+    }
+  }
+}
+
+TEST(TextFileReader, KeepsAtMostTheLimitAndDropsTheRestOfTheLine) {
+  TextFileReader reader(std::make_unique<MemorySource>("abcdef\r\nxy\r\n", 2));
+  std::string line;
+  reader.ReadLine(&line, 4);
+  EXPECT_EQ(line, "abcd");
+  line.clear();
+  reader.ReadLine(&line, 4);
+  EXPECT_EQ(line, "xy");
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(TextFileReader, AtEndOnlyOnceTheDataIsUsedUp) {
+  TextFileReader reader(std::make_unique<MemorySource>("a\r\n", 2));
+  EXPECT_FALSE(reader.AtEnd());
+  reader.ReadLine(nullptr);
+  EXPECT_TRUE(reader.AtEnd());  // the LF after the last CR is part of the line end
+}
+
+TEST(TextFileReader, ReportsAReadErrorAndKeepsWhatWasRead) {
+  TextFileReader reader(std::make_unique<MemorySource>("one\r\ntwo\r\n", 5, 5));
+  std::string line;
+  reader.ReadLine(&line);
+  EXPECT_EQ(line, "one");
+  line.clear();
+  try {
+    reader.ReadLine(&line);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Message(), "I/O error " + std::to_string(EIO));
+  }
+}
+
+TEST(IoErrorMessage, MapsSystemErrorsByMeaning) {
+  EXPECT_EQ(IoErrorMessage(ENOENT), "File not found");
+  EXPECT_EQ(IoErrorMessage(EACCES), "File access denied");
+  EXPECT_EQ(IoErrorMessage(EPERM), "File access denied");
+  EXPECT_EQ(IoErrorMessage(EISDIR), "File access denied");
+  EXPECT_EQ(IoErrorMessage(EMFILE), "Too many open files");
+  EXPECT_EQ(IoErrorMessage(ENFILE), "Too many open files");
+  EXPECT_EQ(IoErrorMessage(ENAMETOOLONG), "Invalid filename");
+  EXPECT_EQ(IoErrorMessage(EIO), "I/O error " + std::to_string(EIO));
+}
+
+TEST(OpenFileSource, ReportsMissingFilesAndFolders) {
+  static const struct {
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {QUIZ_TEST_DATA "/no-such-file.tmz", "File not found"},
+      {QUIZ_TEST_DATA, "File access denied"},
+      {std::string(5000, 'n'), "Invalid filename"},
+  };
+  for (const auto& c : cases) {
+    try {
+      OpenFileSource(c.path);
+      ADD_FAILURE() << "opened " << c.path;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message(), c.message) << c.path;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quiz

@@ -1,0 +1,324 @@
+// The two windows and the error box, driven as a user would, on Qt's
+// offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Guard.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Widgets.h"
+
+namespace quiz {
+namespace {
+
+const std::string kData = QUIZ_TEST_DATA;
+
+// Answers every modal window that opens while it lives: error boxes are
+// recorded and dismissed with OK, the result window is recorded and closed
+// with its "Добре" button. What it saw is in `seen`, in order.
+class ModalWatcher {
+ public:
+  ModalWatcher() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+
+  std::vector<std::string> seen;
+  std::vector<QMessageBox::Icon> icons;
+  std::vector<QMessageBox::StandardButtons> buttons;
+
+ private:
+  void Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      seen.push_back("box " + box->windowTitle().toStdString() + ": " + box->text().toStdString());
+      icons.push_back(box->icon());
+      buttons.push_back(box->standardButtons());
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    } else if (modal->objectName() == "Form2") {
+      seen.push_back("result " + Text(modal, "Label3") + " " + Text(modal, "Label5"));
+      QTest::mouseClick(modal->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+    }
+  }
+
+  static std::string Text(QWidget* window, const char* label) {
+    return window->findChild<QLabel*>(label)->text().toStdString();
+  }
+
+  QTimer timer_;
+};
+
+std::string Text(QWidget* window, const char* name) {
+  auto* widget = window->findChild<QWidget*>(name);
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
+  return "(no " + std::string(name) + ")";
+}
+
+std::vector<std::string> QuestionArea(QWidget* window) {
+  return {Text(window, "StaticText1"), Text(window, "RadioButton1"), Text(window, "RadioButton2"),
+          Text(window, "RadioButton3"), Text(window, "RadioButton4")};
+}
+
+QRadioButton* Answer(QWidget* window, int number) {
+  return window->findChild<QRadioButton*>("RadioButton" + QString::number(number));
+}
+
+// Clicks an option button on its round indicator, as a user would.
+void Choose(QWidget* window, int number) {
+  QRadioButton* answer = Answer(window, number);
+  QTest::mouseClick(answer, Qt::LeftButton, {}, QPoint(8, answer->height() / 2));
+}
+
+bool AnyChecked(QWidget* window) {
+  for (int number = 1; number <= 4; ++number) {
+    if (Answer(window, number)->isChecked()) return true;
+  }
+  return false;
+}
+
+void ClickNext(QWidget* window) {
+  QTest::mouseClick(window->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+}
+
+const std::vector<std::string> kDesignTimeQuestion = {"QUESTION", "A", "B", "C", "D"};
+
+TEST(ReportError, AppendsAFullStopAfterLettersAndDigitsOnly) {
+  static const struct {
+    const char* message;
+    const char* shown;
+  } cases[] = {
+      {"File not found", "File not found."},
+      {"I/O error 5", "I/O error 5."},
+      {"List index out of bounds (0)", "List index out of bounds (0)"},
+      {"Already a sentence.", "Already a sentence."},
+      {"", ""},
+      {"Грешка", "Грешка."},
+      {"ends in a comma,", "ends in a comma,"},
+      {"ends in a slash/", "ends in a slash/."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReportText(c.message), c.shown) << c.message;
+}
+
+TEST(QuestionWindow, WithoutAQuizFileReportsItAndOpensWithItsDesignTimeTexts) {
+  ModalWatcher watcher;
+  TForm1 form(kData + "/missing/main.tmz");
+  ASSERT_EQ(watcher.seen, std::vector<std::string>{"box Tamsor Quiz: File not found."});
+  EXPECT_EQ(watcher.icons[0], QMessageBox::Critical);
+  EXPECT_EQ(watcher.buttons[0], QMessageBox::Ok);
+
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.windowHandle()->title().toStdString(), "ТАМСОР КРЕНДИВ");
+  EXPECT_EQ(Text(&form, "Panel1"), "PLEASE WAIT...");
+  EXPECT_EQ(QuestionArea(&form), kDesignTimeQuestion);
+  EXPECT_EQ(Text(&form, "SpeedButton1"), "СЛЕДВАЩ ВЪПРОС");
+  EXPECT_FALSE(AnyChecked(&form));
+}
+
+TEST(QuestionWindow, KeepsItsLayout) {
+  ModalWatcher watcher;
+  TForm1 form(kData + "/three.tmz");
+  EXPECT_EQ(form.size(), QSize(481, 313));
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  static const struct {
+    const char* name;
+    QRect geometry;
+  } controls[] = {
+      {"Panel1", {0, 0, 481, 49}},          {"StaticText1", {92, 112, 297, 41}},
+      {"RadioButton1", {92, 152, 297, 17}}, {"RadioButton2", {92, 168, 297, 25}},
+      {"RadioButton3", {92, 192, 297, 17}}, {"RadioButton4", {92, 209, 297, 18}},
+      {"SpeedButton1", {148, 240, 185, 49}}, {"Image1", {336, 208, 240, 180}},
+  };
+  for (const auto& c : controls) {
+    EXPECT_EQ(form.findChild<QWidget*>(c.name)->geometry(), c.geometry) << c.name;
+  }
+  auto* next = form.findChild<QToolButton*>("SpeedButton1");
+  EXPECT_EQ(next->focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(next->autoRaise());
+  EXPECT_FALSE(next->icon().isNull());
+  EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0, 64, 128));
+}
+
+TEST(QuestionWindow, ShowsTheTitleAndTheFirstQuestion) {
+  ModalWatcher watcher;
+  TForm1 form(kData + "/three.tmz");
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_TRUE(watcher.seen.empty());
+  EXPECT_EQ(form.windowHandle()->title().toStdString(), "Три въпроса");
+  EXPECT_EQ(Text(&form, "Panel1"), "Три въпроса");
+  EXPECT_EQ(QuestionArea(&form),
+            (std::vector<std::string>{"Колко е 2 + 2?", "3", "4", "5", "22"}));
+  EXPECT_FALSE(AnyChecked(&form));
+}
+
+TEST(QuestionWindow, FailuresAfterTheTitleLeaveTheTitleShown) {
+  static const struct {
+    const char* file;
+    const char* report;
+    const char* title;
+  } cases[] = {
+      {"/empty-quiz.tmz", "box Tamsor Quiz: List index out of bounds (0)", "Празен тест"},
+      {"/no-count.tmz", "box Tamsor Quiz: 'три' is not a valid integer value.", "Без брой"},
+  };
+  for (const auto& c : cases) {
+    ModalWatcher watcher;
+    TForm1 form(kData + c.file);
+    EXPECT_EQ(watcher.seen, std::vector<std::string>{c.report}) << c.file;
+    EXPECT_EQ(form.windowTitle().toStdString(), c.title) << c.file;
+    EXPECT_EQ(Text(&form, "Panel1"), c.title) << c.file;
+    EXPECT_EQ(QuestionArea(&form), kDesignTimeQuestion) << c.file;
+  }
+}
+
+TEST(QuestionWindow, ShowsQuizTextsAsPlainTextWithTheAmpersandRule) {
+  ModalWatcher watcher;
+  TForm1 form(kData + "/markup.tmz");
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  // The caption shows the title exactly, "[*]" and "&" included.
+  EXPECT_EQ(form.windowHandle()->title().toStdString(), "<b>R&&D</b> [*] Тест");
+  for (const char* name : {"Panel1", "StaticText1"}) {
+    EXPECT_EQ(form.findChild<QLabel*>(name)->textFormat(), Qt::PlainText) << name;
+  }
+  // What a screen reader is told is what the user sees: no "&" markers.
+  EXPECT_EQ(form.findChild<QLabel*>("Panel1")->accessibleName().toStdString(),
+            "<b>R&D</b> [*] Тест");
+  EXPECT_EQ(form.findChild<QLabel*>("StaticText1")->accessibleName().toStdString(),
+            "<i>Курсив</i> въпрос");
+  EXPECT_EQ(Text(&form, "RadioButton2"), "R&&D");
+  EXPECT_EQ(StripMnemonics(QStringLiteral("a&&b&c")).toStdString(), "a&bc");
+}
+
+TEST(QuestionWindow, AnsweredRightWrongRightEndsWithTheResultWindow) {
+  ModalWatcher watcher;
+  TForm2* result = nullptr;
+  TForm1 form(kData + "/three.tmz");
+  TForm2 form2(form, '.');
+  result = &form2;
+  form.SetResultWindow(result);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+  Choose(&form, 2);  // right: 5 points
+  ClickNext(&form);
+  EXPECT_FALSE(AnyChecked(&form));
+  EXPECT_EQ(Text(&form, "StaticText1"), "Коя е столицата на България?");
+  Choose(&form, 2);  // wrong
+  ClickNext(&form);
+  EXPECT_EQ(form.Progress().Score, 5);
+  Choose(&form, 3);  // right: 20 points
+  ClickNext(&form);
+
+  EXPECT_EQ(watcher.seen, std::vector<std::string>{"result 25 Отличен(6)"});
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(form2.isVisible());
+}
+
+TEST(QuestionWindow, WithoutAQuizFileOneClickGradesWithAFailure) {
+  ModalWatcher watcher;
+  TForm1 form(kData + "/missing.tmz");
+  TForm2 form2(form, '.');
+  form.SetResultWindow(&form2);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ClickNext(&form);
+  EXPECT_EQ(watcher.seen, (std::vector<std::string>{
+                              "box Tamsor Quiz: File not found.",
+                              "box Tamsor Quiz: 'tw' is not a valid integer value.",
+                              "result 0 ??",
+                          }));
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST(QuestionWindow, BadPointsKeepTheQuestionAndItsChoice) {
+  ModalWatcher watcher;
+  TForm1 form(kData + "/bad-points.tmz");
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  Choose(&form, 2);  // right, but the points are "десет"
+  ClickNext(&form);
+  EXPECT_EQ(watcher.seen,
+            std::vector<std::string>{"box Tamsor Quiz: 'десет' is not a valid integer value."});
+  EXPECT_EQ(Text(&form, "StaticText1"), "Първи");
+  EXPECT_TRUE(Answer(&form, 2)->isChecked());
+  EXPECT_EQ(form.Progress().Index, 0);
+
+  Choose(&form, 1);  // wrong: moves on
+  ClickNext(&form);
+  EXPECT_EQ(watcher.seen.size(), 1u);
+  EXPECT_EQ(Text(&form, "StaticText1"), "Втори");
+  EXPECT_FALSE(AnyChecked(&form));
+  EXPECT_EQ(form.Progress().Score, 0);
+}
+
+TEST(QuestionWindow, ClosingItEndsTheProgramWithoutTheResultWindow) {
+  ModalWatcher watcher;
+  TForm1 form(kData + "/three.tmz");
+  TForm2 form2(form, '.');
+  form.SetResultWindow(&form2);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  // Closing the window ends the event loop; the second timer only keeps a
+  // broken build from hanging.
+  QTimer::singleShot(0, &form, &QWidget::close);
+  QTimer stuck;
+  stuck.setSingleShot(true);
+  QObject::connect(&stuck, &QTimer::timeout, [] { QApplication::exit(1); });
+  stuck.start(10000);
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_TRUE(watcher.seen.empty());
+  EXPECT_FALSE(form2.isVisible());
+}
+
+TEST(ResultWindow, KeepsItsLayout) {
+  TForm1 form(kData + "/three.tmz");
+  TForm2 form2(form, '.');
+  EXPECT_EQ(form2.size(), QSize(375, 207));
+  EXPECT_EQ(form2.windowTitle().toStdString(), "РЕЗУЛТАТ:");
+  static const struct {
+    const char* name;
+    QPoint position;
+    const char* text;
+  } controls[] = {
+      {"Image1", {-8, -272}, ""},
+      {"Label1", {96, 16}, "РЕЗУЛТАТ ОТ ТЕСТА:"},
+      {"Label2", {96, 64}, "ВАШИТЕ ТОЧКИ:"},
+      {"Label3", {240, 64}, "0"},
+      {"Label4", {192, 168}, "Оценка:"},
+      {"Label5", {264, 168}, "??"},
+      {"SpeedButton1", {8, 176}, "Добре"},
+  };
+  for (const auto& c : controls) {
+    EXPECT_EQ(form2.findChild<QWidget*>(c.name)->pos(), c.position) << c.name;
+    EXPECT_EQ(Text(&form2, c.name), c.text) << c.name;
+  }
+  EXPECT_EQ(form2.findChild<QLabel*>("Label3")->size(), QSize(42, 20));
+  EXPECT_EQ(form2.findChild<QWidget*>("Image1")->size(), QSize(640, 480));
+  EXPECT_EQ(form2.findChild<QWidget*>("SpeedButton1")->size(), QSize(65, 25));
+}
+
+}  // namespace
+}  // namespace quiz
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  quiz::SetApplicationTitle("Tamsor Quiz");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
