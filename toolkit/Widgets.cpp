@@ -10,6 +10,16 @@
 namespace quiz {
 
 QFont ProgramFont(int pixel_size, bool bold) {
+  // Where "MS Sans Serif" is missing, a condensed sans serif keeps the texts
+  // close to the widths the windows are laid out for; DejaVu Sans, the
+  // common default, runs about 10% wider.
+  static const bool substituted = [] {
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("DejaVu Sans Condensed"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    return true;
+  }();
+  (void)substituted;
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(pixel_size);
   font.setBold(bold);

@@ -289,7 +289,6 @@ ICON_PALETTE = [
     (0, 40, 136),      # deep sea (shadow)
     (16, 80, 192),     # sea
     (72, 144, 232),    # sea highlight
-    (170, 210, 250),   # glint
     (88, 96, 16),      # olive shadow
     (128, 136, 32),    # olive
     (172, 180, 72),    # light olive
@@ -307,6 +306,10 @@ def nearest(pal, c):
 
 
 def draw_icon(scale, maps, spin=-30.0):
+    """Globe with an outline and a soft grey shadow inside a red frame.
+
+    Each pixel is supersampled and then snapped to ICON_PALETTE, so both
+    sizes use the same small palette (at most 16 colours)."""
     size = 32 * scale
     img = Image(size, size, (255, 255, 255))
     frame = 2 * scale
@@ -329,7 +332,11 @@ def draw_icon(scale, maps, spin=-30.0):
                     dx, dy = px - cx, py - cy
                     d = math.sqrt(dx * dx + dy * dy)
                     if d > R + outline:
-                        col = (255, 255, 255)
+                        sdx, sdy = dx - 1.3 * scale, dy - 1.3 * scale
+                        if sdx * sdx + sdy * sdy < (R + outline) ** 2:
+                            col = (212, 212, 212)
+                        else:
+                            col = (255, 255, 255)
                     elif d > R:
                         col = (24, 32, 72)
                     else:
@@ -355,6 +362,7 @@ def draw_icon(scale, maps, spin=-30.0):
                     acc[2] += col[2]
             k = 1.0 / (n * n)
             img.put(x, y, nearest(ICON_PALETTE, (acc[0] * k, acc[1] * k, acc[2] * k)))
+    assert len(img.colours()) <= 16
     return img
 
 

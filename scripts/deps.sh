@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program needs, only those still missing.
+#   scripts/deps.sh run     what building and running the program needs
+#   scripts/deps.sh test    that, and what the tests need
+# Runs apt-get as root, or through sudo for anyone else.
+set -euo pipefail
+
+run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-dejavu-extra)
+test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick)
+
+case "${1:-run}" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test twice: once in a
+# plain debug build, once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Window tests run on Qt's offscreen platform; the end-to-end tests start their
+# own X server (Xvfb), so no display is needed. Screenshots taken by the tests
+# land in build-test/tests/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh test
+
+# Qt wants a private runtime folder; give the tests a fresh one.
+XDG_RUNTIME_DIR="$(mktemp -d)"
+chmod 700 "$XDG_RUNTIME_DIR"
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+
+jobs="$(nproc)"
+run_suite() {  # run_suite BUILD_DIR [CMAKE_ARGS...]
+  local dir="$1"
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON "$@" >/dev/null
+  cmake --build "$dir" --parallel "$jobs"
+  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
+}
+
+run_suite build-test
+run_suite build-asan -DQUIZ_SANITIZE=ON

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Takes the example quiz with the real program in a real X session, as a user
+# would: finds the question window by the quiz title, answers every question
+# with mouse clicks (the first seven right, the last three wrong), closes the
+# result window and checks that the program ends with status 0. Saves a
+# screenshot of each window.
+#
+# usage: take-quiz.sh PROGRAM QUIZ_FILE ARTIFACT_DIR   (under xvfb-run)
+set -euo pipefail
+program="$1"
+quiz="$2"
+artifacts="$3"
+mkdir -p "$artifacts"
+
+work="$(mktemp -d)"
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$quiz" "$work/main.tmz"
+cd "$work"
+"$program" &
+pid=$!
+
+find_window() {  # find_window TITLE: the id of the visible window of that title
+  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+}
+click() {  # click WINDOW X Y
+  xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+  sleep 0.2
+}
+
+question_window="$(find_window "Обща култура")"
+echo "question window: $question_window"
+
+# Right answers of the example quiz: B A C A D B B C D A.
+answers=(2 1 3 1 4 2 2 1 1 2)
+option_y=(160 180 200 218)  # the middle of each option button
+for i in "${!answers[@]}"; do
+  click "$question_window" 100 "${option_y[${answers[$i]} - 1]}"
+  if [ "$i" -eq 0 ]; then
+    import -window "$question_window" "$artifacts/question-window.png"
+  fi
+  click "$question_window" 240 264  # СЛЕДВАЩ ВЪПРОС
+done
+
+result_window="$(find_window "РЕЗУЛТАТ:")"
+echo "result window: $result_window"
+sleep 0.3
+import -window "$result_window" "$artifacts/result-window.png"
+click "$result_window" 40 188  # Добре
+
+status=0
+wait "$pid" || status=$?
+pid=
+echo "program ended with status $status"
+[ "$status" -eq 0 ]
