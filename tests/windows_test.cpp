@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -203,6 +204,45 @@ TEST(QuestionWindow, ShowsQuizTextsAsPlainTextWithTheAmpersandRule) {
             "<i>Курсив</i> въпрос");
   EXPECT_EQ(Text(&form, "RadioButton2"), "R&&D");
   EXPECT_EQ(StripMnemonics(QStringLiteral("a&&b&c")).toStdString(), "a&bc");
+
+  static const struct {
+    const char* name;
+    QAccessible::Role role;
+    const char* spoken;
+  } controls[] = {
+      {"Panel1", QAccessible::StaticText, "<b>R&D</b> [*] Тест"},
+      {"StaticText1", QAccessible::StaticText, "<i>Курсив</i> въпрос"},
+      {"RadioButton1", QAccessible::RadioButton, "Да"},
+      {"RadioButton2", QAccessible::RadioButton, "R&D"},
+      {"RadioButton4", QAccessible::RadioButton, "a&bc"},
+      {"SpeedButton1", QAccessible::Button, "СЛЕДВАЩ ВЪПРОС"},
+  };
+  for (const auto& c : controls) {
+    QAccessibleInterface* control =
+        QAccessible::queryAccessibleInterface(form.findChild<QWidget*>(c.name));
+    ASSERT_NE(control, nullptr) << c.name;
+    EXPECT_EQ(control->role(), c.role) << c.name;
+    EXPECT_EQ(control->text(QAccessible::Name).toStdString(), c.spoken) << c.name;
+  }
+}
+
+TEST(TransparentPicture, DrawsTheLowerLeftColourAsTransparent) {
+  for (const char* path : {":/res/check.png", ":/res/check-disabled.png", ":/res/earth.png"}) {
+    const QImage picture = TransparentPicture(path).toImage();
+    ASSERT_FALSE(picture.isNull()) << path;
+    const QImage original(path);
+    const QColor key = original.pixelColor(0, original.height() - 1);
+    int transparent = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const bool is_key = original.pixelColor(x, y) == key;
+        EXPECT_EQ(picture.pixelColor(x, y).alpha() == 0, is_key) << path << " at " << x << "," << y;
+        transparent += is_key;
+      }
+    }
+    EXPECT_GT(transparent, 0) << path;
+    EXPECT_LT(transparent, picture.width() * picture.height()) << path;
+  }
 }
 
 TEST(QuestionWindow, AnsweredRightWrongRightEndsWithTheResultWindow) {
