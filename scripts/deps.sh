@@ -2,16 +2,19 @@
 # Installs the Debian packages the program needs, only those still missing.
 #   scripts/deps.sh run     what building and running the program needs
 #   scripts/deps.sh test    that, and what the tests need
+#   scripts/deps.sh bench   that, and what the benchmarks need
 # Runs apt-get as root, or through sudo for anyone else.
 set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-dejavu-extra)
-test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick)
+test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev)
+bench_packages=(libbenchmark-dev hyperfine)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  bench) wanted=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+  *) echo "usage: $0 [run|test|bench]" >&2; exit 2 ;;
 esac
 
 missing=()
