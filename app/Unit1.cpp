@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -127,6 +128,37 @@ void TForm1::SpeedButton1Click() {
   }
   if (form2_ != nullptr) form2_->ShowModal();
   close();
+}
+
+QRadioButton* TForm1::AnswerForKey(const QKeyEvent& event) const {
+  QRadioButton* const answers[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+  const int key = event.key();
+  if (key >= Qt::Key_1 && key <= Qt::Key_4) return answers[key - Qt::Key_1];
+  if (key >= Qt::Key_A && key <= Qt::Key_D) return answers[key - Qt::Key_A];
+  // With a Cyrillic layout the key code may be Latin or not; the text tells.
+  static const QString kLetters[] = {QStringLiteral("aAаА"), QStringLiteral("bBбБ"),
+                                     QStringLiteral("cCвВ"), QStringLiteral("dDгГ")};
+  const QString text = event.text();
+  if (text.size() == 1) {
+    for (int i = 0; i < 4; ++i) {
+      if (kLetters[i].contains(text)) return answers[i];
+    }
+  }
+  return nullptr;
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  const bool alt = event->modifiers().testFlag(Qt::AltModifier);
+  if (!alt && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    // Holding Enter down must not race through the quiz.
+    if (!event->isAutoRepeat()) RunGuarded([this] { SpeedButton1Click(); });
+    return;
+  }
+  if (QRadioButton* answer = alt ? nullptr : AnswerForKey(*event)) {
+    answer->setChecked(true);
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -1,5 +1,9 @@
 // The question window: the quiz title, one question with its four answers as
 // option buttons, and the button that settles the question and moves on.
+//
+// Keys: Enter does what a click on the button does; 1 to 4, the Latin A to D
+// and the Cyrillic А, Б, В, Г choose an answer (not with Alt, which is left to
+// the "&" shortcuts of the answer texts).
 #pragma once
 
 #include <QWidget>
@@ -43,10 +47,12 @@ class TForm1 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormCreate(const std::string& quiz_path);
   std::optional<char> CheckedLetter() const;
+  QRadioButton* AnswerForKey(const QKeyEvent& event) const;
   void UncheckAll();
 
   TQuizData data_;

@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "Grade.h"
@@ -71,5 +72,17 @@ void TForm2::FormShow() {
 }
 
 void TForm2::SpeedButton1Click() { close(); }
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      RunGuarded([this] { SpeedButton1Click(); });
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
 
 }  // namespace quiz

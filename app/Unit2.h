@@ -1,4 +1,5 @@
 // The result window: the points scored and the grade, on notebook paper.
+// "Добре", the close box, Enter and Escape close it.
 #pragma once
 
 #include <QDialog>
@@ -22,6 +23,9 @@ class TForm2 : public QDialog {
 
   // Closes the window, ending the modal wait.
   void SpeedButton1Click();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormShow();

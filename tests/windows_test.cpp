@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ class ModalWatcher {
     timer_.start();
   }
 
+  // How the result window is closed: with a click on "Добре", or a key.
+  std::optional<Qt::Key> result_key;
+
   std::vector<std::string> seen;
   std::vector<QMessageBox::Icon> icons;
   std::vector<QMessageBox::StandardButtons> buttons;
@@ -52,7 +56,11 @@ class ModalWatcher {
       QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     } else if (modal->objectName() == "Form2") {
       seen.push_back("result " + Text(modal, "Label3") + " " + Text(modal, "Label5"));
-      QTest::mouseClick(modal->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+      if (result_key) {
+        QTest::keyClick(modal, *result_key);
+      } else {
+        QTest::mouseClick(modal->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+      }
     }
   }
 
@@ -324,6 +332,81 @@ TEST(QuestionWindow, ClosingItEndsTheProgramWithoutTheResultWindow) {
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_TRUE(watcher.seen.empty());
   EXPECT_FALSE(form2.isVisible());
+}
+
+// A key press as the keyboard sends it: to the widget that has the focus.
+void Press(QWidget* window, int key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
+  QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(target, &release);
+}
+
+TEST(Keyboard, ChoosesAnswersByNumberOrLetterInEitherAlphabet) {
+  static const struct {
+    const char* name;
+    int key;
+    const char16_t* text;
+    Qt::KeyboardModifiers modifiers;
+    int checked;  // 0: none
+  } cases[] = {
+      {"1", Qt::Key_1, u"1", {}, 1},
+      {"4", Qt::Key_4, u"4", {}, 4},
+      {"Latin b", Qt::Key_B, u"b", {}, 2},
+      {"Latin D with Shift", Qt::Key_D, u"D", Qt::ShiftModifier, 4},
+      {"Cyrillic а", 0x0410, u"а", {}, 1},
+      {"Cyrillic в", 0x0412, u"в", {}, 3},
+      {"Cyrillic Г", 0x0413, u"Г", Qt::ShiftModifier, 4},
+      {"Cyrillic б on a layout that reports Latin codes", Qt::Key_Comma, u"б", {}, 2},
+      {"Alt+2 is left alone", Qt::Key_2, u"2", Qt::AltModifier, 0},
+      {"5 is no answer", Qt::Key_5, u"5", {}, 0},
+      {"e is no answer", Qt::Key_E, u"e", {}, 0},
+  };
+  for (const auto& c : cases) {
+    ModalWatcher watcher;
+    TForm1 form(kData + "/three.tmz");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Press(&form, c.key, QString::fromUtf16(c.text), c.modifiers);
+    for (int number = 1; number <= 4; ++number) {
+      EXPECT_EQ(Answer(&form, number)->isChecked(), number == c.checked) << c.name;
+    }
+  }
+}
+
+TEST(Keyboard, EnterMovesOnAndClosesTheResultWindow) {
+  for (Qt::Key close_key : {Qt::Key_Return, Qt::Key_Escape}) {
+    ModalWatcher watcher;
+    watcher.result_key = close_key;
+    TForm1 form(kData + "/three.tmz");
+    TForm2 form2(form, '.');
+    form.SetResultWindow(&form2);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Press(&form, Qt::Key_2, "2");
+    Press(&form, Qt::Key_Return, "\r");
+    EXPECT_EQ(Text(&form, "StaticText1"), "Коя е столицата на България?");
+    Press(&form, Qt::Key_Return, "\r", Qt::NoModifier);
+    Press(&form, Qt::Key_C, "c");
+    Press(&form, Qt::Key_Enter, "\r", Qt::KeypadModifier);  // the keypad's Enter
+    EXPECT_EQ(watcher.seen, std::vector<std::string>{"result 25 Отличен(6)"});
+    EXPECT_FALSE(form2.isVisible());
+    EXPECT_FALSE(form.isVisible());
+  }
+}
+
+TEST(Keyboard, EnterFailsLikeAClick) {
+  ModalWatcher watcher;
+  TForm1 form(kData + "/bad-points.tmz");
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  Press(&form, Qt::Key_B, "b");
+  Press(&form, Qt::Key_Return, "\r");
+  EXPECT_EQ(watcher.seen,
+            std::vector<std::string>{"box Tamsor Quiz: 'десет' is not a valid integer value."});
+  EXPECT_EQ(Text(&form, "StaticText1"), "Първи");
+  EXPECT_TRUE(Answer(&form, 2)->isChecked());
 }
 
 TEST(ResultWindow, KeepsItsLayout) {
