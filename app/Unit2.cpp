@@ -38,7 +38,7 @@ TForm2::TForm2(const TForm1& form1, char decimal_separator)
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(-8, -272, 640, 480);
-  Image1->setPixmap(QPixmap(QStringLiteral(":/res/paper.png")));
+  Image1->setPixmap(Picture(QStringLiteral(":/res/paper.png")));
 
   Label1 = MakeLabel("Label1", "РЕЗУЛТАТ ОТ ТЕСТА:", {96, 16}, this);
   Label2 = MakeLabel("Label2", "ВАШИТЕ ТОЧКИ:", {96, 64}, this);

@@ -409,6 +409,34 @@ TEST(Keyboard, EnterFailsLikeAClick) {
   EXPECT_TRUE(Answer(&form, 2)->isChecked());
 }
 
+// Run with QT_SCALE_FACTOR=2: the windows keep their layout at twice the
+// size, and every picture comes from its twice-as-fine twin.
+TEST(HighDensity, WindowsDoubleInSizeWithSharpPictures) {
+  if (qApp->devicePixelRatio() != 2.0) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+  ModalWatcher watcher;
+  TForm1 form(kData + "/three.tmz");
+  TForm2 form2(form, '.');
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.grab().size(), QSize(962, 626));
+  EXPECT_EQ(form.findChild<QWidget*>("RadioButton2")->geometry(), QRect(92, 168, 297, 25));
+  static const struct {
+    QWidget* window;
+    const char* picture;
+    QSize pixels;
+  } cases[] = {
+      {&form, "Image1", {480, 360}},
+      {&form2, "Image1", {1280, 960}},
+  };
+  for (const auto& c : cases) {
+    const QPixmap picture = c.window->findChild<QLabel*>(c.picture)->pixmap();
+    EXPECT_EQ(picture.size(), c.pixels) << c.window->objectName().toStdString();
+    EXPECT_EQ(picture.devicePixelRatio(), 2.0) << c.window->objectName().toStdString();
+  }
+  const QIcon glyph = form.findChild<QToolButton*>("SpeedButton1")->icon();
+  EXPECT_EQ(glyph.pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
+}
+
 TEST(ResultWindow, KeepsItsLayout) {
   TForm1 form(kData + "/three.tmz");
   TForm2 form2(form, '.');

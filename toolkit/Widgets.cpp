@@ -1,6 +1,7 @@
 #include "Widgets.h"
 
 #include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -46,8 +47,21 @@ void SetCaption(QWidget* window, const std::string& caption) {
       QString::fromStdString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
+QPixmap Picture(const QString& path) {
+  if (qApp->devicePixelRatio() > 1.0) {
+    QString twice = path;
+    twice.insert(twice.lastIndexOf(u'.'), QStringLiteral("@2x"));
+    QPixmap picture(twice);
+    if (!picture.isNull()) {
+      picture.setDevicePixelRatio(2.0);
+      return picture;
+    }
+  }
+  return QPixmap(path);
+}
+
 QPixmap TransparentPicture(const QString& path) {
-  QPixmap picture(path);
+  QPixmap picture = Picture(path);
   if (picture.isNull()) return picture;
   const QImage image = picture.toImage();
   const QColor key = image.pixelColor(0, image.height() - 1);

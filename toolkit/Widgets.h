@@ -25,8 +25,11 @@ void CentreOnScreen(QWidget* window);
 // modified-marker.
 void SetCaption(QWidget* window, const std::string& caption);
 
-// A picture whose lower-left pixel's colour is drawn as transparent. Pictures
-// with an "@2x" twin are sharp on high-density screens.
+// A picture for the screen's pixel density: on a high-density screen its
+// "@2x" twin (name.png beside name@2x.png), when there is one.
+QPixmap Picture(const QString& path);
+
+// The same, with the colour of its lower-left pixel drawn as transparent.
 QPixmap TransparentPicture(const QString& path);
 
 // Plain text in which an "&" is hidden and underlines the next character,

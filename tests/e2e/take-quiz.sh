@@ -5,11 +5,19 @@
 # result window and checks that the program ends with status 0. Saves a
 # screenshot of each window.
 #
-# usage: take-quiz.sh PROGRAM QUIZ_FILE ARTIFACT_DIR   (under xvfb-run)
+# usage: take-quiz.sh PROGRAM QUIZ_FILE ARTIFACT_DIR [SCALE]   (under xvfb-run)
+# With SCALE 2 the program runs with QT_SCALE_FACTOR=2, as on a high-density
+# screen, and the screenshots are named *-2x.png.
 set -euo pipefail
 program="$1"
 quiz="$2"
 artifacts="$3"
+scale="${4:-1}"
+suffix=""
+if [ "$scale" != 1 ]; then
+  export QT_SCALE_FACTOR="$scale"
+  suffix="-${scale}x"
+fi
 mkdir -p "$artifacts"
 
 work="$(mktemp -d)"
@@ -22,8 +30,8 @@ pid=$!
 find_window() {  # find_window TITLE: the id of the visible window of that title
   timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
 }
-click() {  # click WINDOW X Y
-  xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+click() {  # click WINDOW X Y, in the window's own (unscaled) pixels
+  xdotool mousemove --sync --window "$1" $(($2 * scale)) $(($3 * scale)) click 1
   sleep 0.2
 }
 
@@ -36,7 +44,7 @@ option_y=(160 180 200 218)  # the middle of each option button
 for i in "${!answers[@]}"; do
   click "$question_window" 100 "${option_y[${answers[$i]} - 1]}"
   if [ "$i" -eq 0 ]; then
-    import -window "$question_window" "$artifacts/question-window.png"
+    import -window "$question_window" "$artifacts/question-window$suffix.png"
   fi
   click "$question_window" 240 264  # СЛЕДВАЩ ВЪПРОС
 done
@@ -44,7 +52,7 @@ done
 result_window="$(find_window "РЕЗУЛТАТ:")"
 echo "result window: $result_window"
 sleep 0.3
-import -window "$result_window" "$artifacts/result-window.png"
+import -window "$result_window" "$artifacts/result-window$suffix.png"
 click "$result_window" 40 188  # Добре
 
 status=0
