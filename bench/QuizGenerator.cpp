@@ -134,7 +134,7 @@ class TextMaker {
       text += words_[random_.Between(0, words_.size() - 1)];
     }
     text.resize(length - 1);
-    if (text.back() == ' ') text.back() = 'а';
+    if (text.back() == ' ') text.back() = '\xE0';  // "а"
     text += end;
     // Capitalise: Cyrillic small letters are 0xE0..0xFF, capitals 0xC0..0xDF.
     auto first = static_cast<unsigned char>(text.front());

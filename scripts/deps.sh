@@ -7,7 +7,8 @@
 set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-dejavu-extra)
-test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev)
+test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev
+               dbus-daemon at-spi2-core python3-pyatspi)
 bench_packages=(libbenchmark-dev hyperfine)
 
 case "${1:-run}" in

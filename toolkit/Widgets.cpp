@@ -1,5 +1,8 @@
 #include "Widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QApplication>
 #include <QIcon>
@@ -27,7 +30,28 @@ QFont ProgramFont(int pixel_size, bool bold) {
   return font;
 }
 
+namespace {
+
+// Screen readers announce a window by its role; a plain widget would be a
+// mere "filler". Dialogs already say what they are.
+QAccessibleInterface* WindowRole(const QString& /*class_name*/, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget != nullptr && widget->isWindow() && widget->property("fixedDialog").toBool() &&
+      qobject_cast<QDialog*>(widget) == nullptr) {
+    return new QAccessibleWidget(widget, QAccessible::Window);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void MakeFixedDialog(QWidget* window, int client_width, int client_height) {
+  static const bool installed = [] {
+    QAccessible::installFactory(WindowRole);
+    return true;
+  }();
+  (void)installed;
+  window->setProperty("fixedDialog", true);
   window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint);

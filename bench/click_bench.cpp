@@ -1,0 +1,83 @@
+// One click on "СЛЕДВАЩ ВЪПРОС" in a large quiz: AnswerAndAdvance and then
+// ShowQuestion, at the first questions and at the last ones. The two must
+// take the same time, however far into the quiz the learner is.
+//   quiz-bench-click FILE [Google Benchmark flags]
+// FILE is a generated quiz of many questions (scripts/bench.sh uses 100000).
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <string>
+
+#include "QuizProgress.h"
+#include "RatioReporter.h"
+#include "Unit1.h"
+
+namespace {
+
+// Answers question `first` or the one after it (alternately, so that every
+// click shows a text different from the one before) and shows the next.
+void Click(benchmark::State& state, quiz::TForm1* form, std::int32_t first, bool paint) {
+  std::int32_t offset = 0;
+  for (auto _ : state) {
+    quiz::TQuizProgress progress{first + offset, 0};
+    offset ^= 1;
+    const quiz::TOutcome outcome = quiz::AnswerAndAdvance(form->Data(), progress, 'A');
+    form->ShowQuestion(progress.Index);
+    if (paint) form->repaint();
+    benchmark::DoNotOptimize(outcome);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 2 || argv[1][0] == '-') {
+    std::fprintf(stderr, "usage: %s FILE [benchmark flags]\n", argv[0]);
+    return 2;
+  }
+  const std::string path = argv[1];
+  argv[1] = argv[0];
+  --argc;
+  ++argv;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qt_argc = 1;
+  QApplication application(qt_argc, argv);
+  quiz::TForm1 form(path);
+  form.show();
+  QApplication::processEvents();
+
+  const auto count = static_cast<std::int32_t>(form.Data().Questions.Count());
+  if (count < 4) {
+    std::fprintf(stderr, "%s: the quiz needs at least 4 questions\n", path.c_str());
+    return 1;
+  }
+  quiz::bench::RatioReporter reporter;
+  const struct {
+    const char* name;
+    std::int32_t first;
+    bool paint;
+  } cases[] = {
+      {"click/first", 0, false},
+      {"click/last", count - 3, false},
+      {"click+paint/first", 0, true},
+      {"click+paint/last", count - 3, true},
+  };
+  for (const auto& c : cases) {
+    benchmark::RegisterBenchmark(c.name, Click, &form, c.first, c.paint)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  }
+  reporter.AddRatio("click at the end against the start", "click/last", "click/first", 1.2);
+  reporter.AddRatio("click and paint at the end against the start", "click+paint/last",
+                    "click+paint/first", 1.2);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,77 @@
+// Loading a quiz file, against the floor of reading the same file into
+// memory and finding its line ends:
+//   quiz-bench-load DIR [Google Benchmark flags]
+// DIR holds the files scripts/bench.sh generates with quiz-bench-make:
+// questions-100000.tmz, questions-1000000.tmz, count-1.tmz and
+// count-2147483647.tmz (one question each, the count on line 5 as named).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "FileBytes.h"
+#include "QuizData.h"
+#include "RatioReporter.h"
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+void Floor(benchmark::State& state, const std::string& path) {
+  const std::size_t size = quiz::bench::FileSize(path);
+  for (auto _ : state) benchmark::DoNotOptimize(quiz::bench::ReadAndFindLineEnds(path));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+void Load(benchmark::State& state, const std::string& path) {
+  const std::size_t size = quiz::bench::FileSize(path);
+  for (auto _ : state) {
+    quiz::TQuizData data;
+    quiz::LoadQuizFile(data, {}, path);
+    benchmark::DoNotOptimize(data.Questions.Count());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 2 || argv[1][0] == '-') {
+    std::fprintf(stderr, "usage: %s DIR [benchmark flags]\n", argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  argv[1] = argv[0];
+  --argc;
+  ++argv;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+  quiz::bench::RatioReporter reporter;
+  for (const char* name : {"questions-100000", "questions-1000000", "count-1",
+                           "count-2147483647"}) {
+    const std::string path = dir + "/" + name + ".tmz";
+    if (!Exists(path)) continue;
+    const std::string floor = std::string("floor/") + name;
+    const std::string load = std::string("load/") + name;
+    for (const std::string& bench : {floor, load}) {
+      benchmark::RegisterBenchmark(bench.c_str(), bench == floor ? Floor : Load, path)
+          ->Unit(bench.find("questions") != std::string::npos ? benchmark::kMillisecond
+                                                              : benchmark::kMicrosecond)
+          ->UseRealTime()
+          ->Repetitions(5)
+          ->ReportAggregatesOnly(true);
+    }
+    reporter.AddRatio(std::string("load time, ") + name, load, floor, 3.0);
+  }
+  reporter.AddRatio("load time, N = 2147483647 against N = 1", "load/count-2147483647",
+                    "load/count-1", 1.2);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,67 @@
+// The peak memory of loading a quiz file, against the file's size:
+//   quiz-bench-memory load FILE    loads it as the program does
+//   quiz-bench-memory floor FILE   only reads it into memory (the floor)
+// Prints one line: file size, resident memory before, peak resident memory,
+// its growth, and the peak and the growth divided by the file's size.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "FileBytes.h"
+#include "QuizData.h"
+
+namespace {
+
+// Resident memory now, in bytes, from /proc/self/statm.
+double ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0;
+  double resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+double PeakResidentBytes() {
+  struct rusage usage;
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) * 1024;  // Linux counts in KiB
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const bool load = argc == 3 && std::strcmp(argv[1], "load") == 0;
+  const bool floor = argc == 3 && std::strcmp(argv[1], "floor") == 0;
+  if (!load && !floor) {
+    std::fprintf(stderr, "usage: %s load|floor FILE\n", argv[0]);
+    return 2;
+  }
+  const std::string path = argv[2];
+  try {
+    const double size = static_cast<double>(quiz::bench::FileSize(path));
+    const double before = ResidentBytes();
+    std::size_t count = 0;
+    if (load) {
+      quiz::TQuizData data;
+      quiz::LoadQuizFile(data, {}, path);
+      count = static_cast<std::size_t>(data.Questions.Count());
+    } else {
+      count = quiz::bench::ReadAndFindLineEnds(path);
+    }
+    const double peak = PeakResidentBytes();
+    constexpr double kMiB = 1024.0 * 1024.0;
+    std::printf("MEMORY %-5s %-24s file %9.3f MiB  before %7.3f MiB  peak %9.3f MiB  "
+                "growth %9.3f MiB  peak/file %6.2fx  growth/file %6.2fx  (%zu)\n",
+                argv[1], path.substr(path.find_last_of('/') + 1).c_str(), size / kMiB,
+                before / kMiB, peak / kMiB, (peak - before) / kMiB, peak / size,
+                (peak - before) / size, count);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.what());
+    return 1;
+  }
+  return 0;
+}

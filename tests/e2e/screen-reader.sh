@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs screen-reader.py in a fresh D-Bus session with the accessibility bus,
+# as a desktop session would have it. Run under xvfb-run.
+# usage: screen-reader.sh PROGRAM QUIZ_FILE
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+exec dbus-run-session -- bash -c '
+  /usr/libexec/at-spi-bus-launcher --launch-immediately &
+  launcher=$!
+  trap "kill $launcher 2>/dev/null || true" EXIT
+  /usr/bin/python3 "$0" "$1" "$2"
+' "$here/screen-reader.py" "$1" "$2" 2> >(grep -v -e "^dbus-daemon" -e "SpiRegistry daemon" >&2)
