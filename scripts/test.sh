@@ -3,7 +3,8 @@
 # plain debug build, once with AddressSanitizer and UndefinedBehaviorSanitizer.
 # Window tests run on Qt's offscreen platform; the end-to-end tests start their
 # own X server (Xvfb), so no display is needed. Screenshots taken by the tests
-# land in build-test/tests/artifacts/.
+# land in build-test/tests/artifacts/. As root, the Debian package is built,
+# installed and tried as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +27,11 @@ run_suite() {  # run_suite BUILD_DIR [CMAKE_ARGS...]
 
 run_suite build-test
 run_suite build-asan -DQUIZ_SANITIZE=ON
+
+# The Debian package: built, checked with lintian, installed and tried. Only
+# as root (as in CI), since installing changes the machine.
+if [ "$(id -u)" -eq 0 ]; then
+  scripts/package.sh --try
+else
+  echo "package test skipped: run scripts/package.sh --try to install and try the package"
+fi

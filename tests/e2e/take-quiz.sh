@@ -19,6 +19,7 @@ if [ "$scale" != 1 ]; then
   suffix="-${scale}x"
 fi
 mkdir -p "$artifacts"
+artifacts="$(cd "$artifacts" && pwd)"
 
 work="$(mktemp -d)"
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT

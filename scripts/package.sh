@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the Debian package into build-package/ and checks it with lintian.
+#   scripts/package.sh         build and check
+#   scripts/package.sh --try   also install it on this machine (apt-get, as root
+#                              or through sudo) and take the example quiz with
+#                              the installed program under Xvfb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh package
+
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+      -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build build-package --parallel "$(nproc)"
+(cd build-package && cpack -G DEB >/dev/null)
+package="$(ls build-package/tamsor-quiz_*.deb)"
+echo "built $package"
+
+desktop-file-validate packaging/tamsor-quiz.desktop
+# Errors fail the build; warnings are shown.
+lintian --fail-on error --tag-display-limit 0 "$package" 2> >(grep -v "root privileges" >&2)
+
+if [ "${1:-}" = "--try" ]; then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --reinstall "./$package"
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    tests/e2e/take-quiz.sh /usr/bin/tamsor-quiz /usr/share/doc/tamsor-quiz/examples/main.tmz \
+    build-package/artifacts
+  /usr/bin/quiz-check /usr/share/doc/tamsor-quiz/examples/main.tmz >/dev/null
+  echo "the installed program took the example quiz (remove it with: apt-get remove tamsor-quiz)"
+fi
