@@ -9,7 +9,7 @@ set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-dejavu-extra)
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev
-               dbus-daemon at-spi2-core python3-pyatspi)
+               dbus-daemon at-spi2-core python3-pyatspi strace)
 bench_packages=(libbenchmark-dev hyperfine)
 package_packages=(dpkg-dev lintian desktop-file-utils xvfb xauth xdotool imagemagick)
 
