@@ -4,6 +4,7 @@
 #   scripts/deps.sh test    that, and what the tests need
 #   scripts/deps.sh bench   that, and what the benchmarks need
 #   scripts/deps.sh package what building and checking the Debian package needs
+#   scripts/deps.sh coverage  gcovr, for scripts/coverage.sh
 # Runs apt-get as root, or through sudo for anyone else.
 set -euo pipefail
 
@@ -11,12 +12,14 @@ run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-dejavu-extra)
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev
                dbus-daemon at-spi2-core python3-pyatspi strace)
 bench_packages=(libbenchmark-dev hyperfine)
+coverage_packages=(gcovr)
 package_packages=(dpkg-dev lintian desktop-file-utils xvfb xauth xdotool imagemagick)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
   bench) wanted=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+  coverage) wanted=("${coverage_packages[@]}") ;;
   package) wanted=("${run_packages[@]}" "${package_packages[@]}") ;;
   *) echo "usage: $0 [run|test|bench|package]" >&2; exit 2 ;;
 esac
