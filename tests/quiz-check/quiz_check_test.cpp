@@ -1,0 +1,800 @@
+// quiz-check: the problems it finds, the grade bands, the converter, safe
+// writing, and the real program's command line, exit status and output.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iconv.h>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Bands.h"
+#include "Check.h"
+#include "Convert.h"
+#include "Cp1251.h"
+#include "Failure.h"
+#include "Grade.h"
+#include "MemorySource.h"
+#include "NumberText.h"
+#include "QuizData.h"
+#include "TextFile.h"
+#include "Utf8.h"
+
+namespace quiz {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Data(const std::string& name) { return std::string(QUIZ_TEST_DATA) + "/" + name; }
+
+std::string FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.Message();
+  }
+  return "(no failure)";
+}
+
+std::string ReadBytes(const std::string& path) { return ReadWholeFile(path); }
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh folder under the test's temporary folder, removed with everything
+// in it at the end.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = testing::TempDir() + "quiz-check-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+// What the program does with a file: the loader's data and the checker's
+// problems, found the way quiz-check finds them.
+struct Checked {
+  RawFile file;
+  TQuizData data;
+  std::optional<std::string> count_failure;
+  std::vector<Problem> problems;
+};
+
+Checked CheckFile(const std::string& path, char separator) {
+  Checked checked{ReadRawFile(path), {}, {}, {}};
+  checked.count_failure = FailureOf([&] { LoadQuizFile(checked.data, {}, path); });
+  if (checked.count_failure == "(no failure)") checked.count_failure.reset();
+  checked.problems = FindProblems(checked.file, checked.data, checked.count_failure, separator);
+  return checked;
+}
+
+std::string Describe(const std::vector<Problem>& problems) {
+  std::string text = "\nproblems found:\n";
+  for (const Problem& problem : problems) {
+    text += "  " + DecimalText(problem.line) + ": " + problem.message + "\n";
+  }
+  return text;
+}
+
+struct ExpectedProblem {
+  std::int64_t line;
+  std::string fragment;  // a distinctive part of the message
+};
+
+void ExpectProblems(const std::vector<Problem>& problems,
+                    const std::vector<ExpectedProblem>& expected, const std::string& name) {
+  ASSERT_EQ(problems.size(), expected.size()) << name << Describe(problems);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(problems[i].line, expected[i].line) << name << Describe(problems);
+    EXPECT_NE(problems[i].message.find(expected[i].fragment), std::string::npos)
+        << name << ": wanted \"" << expected[i].fragment << "\"" << Describe(problems);
+  }
+}
+
+TEST(FindProblems, OneFixtureForEachProblem) {
+  static const struct {
+    const char* file;
+    char separator;
+    std::vector<ExpectedProblem> problems;
+  } cases[] = {
+      {"clean.tmz", '.', {}},
+      {"max-comma.tmz", ',', {}},
+      {"count-not-integer.tmz", '.',
+       {{5, "„три“ не е цяло число: програмата показва грешката „'три' is not a valid"}}},
+      {"count-zero.tmz", '.', {{5, "„0“: тестът няма нито един въпрос"}}},
+      {"lf-only.tmz", '.', {{1, "само с LF"}, {5, "„“ не е цяло число"}}},
+      {"lone-lf.tmz", '.', {{1, "LF без CR"}}},
+      {"utf8.tmz", '.', {{1, "„Tamsor Quiz С‚РµСЃС‚“ вместо „Tamsor Quiz тест“"}}},
+      {"ctrl-z.tmz", '.',
+       {{5, "42 реда (12 + 10 × 3), а има 17"}, {17, "Ctrl-Z (байт 0x1A)"}}},
+      {"short.tmz", '.',
+       {{5, "42 реда (12 + 10 × 3), а има 32"}, {32, "„70“ не е точно A, B, C или D"}}},
+      {"huge-count.tmz", '.',
+       {{5, "21474836482 реда (12 + 10 × 2147483647), а има 22"}, {22, "„70“ не е точно"}}},
+      {"letters.tmz", '.',
+       {{12, "„b“ не е точно A, B, C или D, главна латинска буква и нищо друго (тук е малка"},
+        {22, "„A “ не е точно A, B, C или D, главна латинска буква и нищо друго (тук има "},
+        {32, "„А“ не е точно A, B, C или D, главна латинска буква и нищо друго (тук е кир"},
+        {42, "„“ не е точно A, B, C или D, главна латинска буква и нищо друго (тук редът "}}},
+      {"bad-points.tmz", '.', {{14, "точките „десет“ не са цяло число"}}},
+      {"max-comma.tmz", '.', {{38, "„12,5“ не е число с десетичен знак „.“ (записан е с „,“"}}},
+      {"thresholds.tmz", '.',
+       {{40, "Среден(3) „40.5“ не е цяло число"}, {42, "Отличен(6) „седемдесет“ не е цяло"}}},
+      {"tw-equals-tri.tmz", '.',
+       {{42, "нито един резултат от 0 до 30: грешка „Floating point division by zero“"}}},
+      {"max-zero.tmz", '.', {{42, "резултат 0: грешка „Invalid floating point operation“"}}},
+      {"inverted.tmz", '.', {{42, "0 точки дават Отличен(6), а 30 точки — Слаб(2)"}}},
+      {"notes-after.tmz", '.', {{44, "се пренебрегва: „Бележки за учителя“ (и още 1 такъв"}}},
+      {"long-line.tmz", '.', {{7, "дълъг 5000 байта: програмата показва само първите 4095"}}},
+  };
+  for (const auto& c : cases) {
+    ExpectProblems(CheckFile(Data(c.file), c.separator).problems, c.problems,
+                   std::string(c.file) + " with '" + c.separator + "'");
+  }
+}
+
+// Files built in memory for the edges: the loader reads them through a
+// reader, the checker gets the same bytes.
+TEST(FindProblems, EdgesOfTheFile) {
+  const std::string closing = "#\r\n#\r\n10\r\n#\r\n40\r\n#\r\n70\r\n";
+  const std::string head = "#\r\n#\r\nT\r\n#\r\n";
+  const std::string one = "#\r\nQ\r\na\r\nb\r\nc\r\nd\r\nA\r\n#\r\n10\r\n#\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<ExpectedProblem> problems;
+  } cases[] = {
+      {"empty file", "", {{5, "„“ не е цяло число"}}},
+      {"only a Ctrl-Z, harmless at the end", "\x1A", {{5, "„“ не е цяло число"}}},
+      {"Ctrl-Z on line 1", "\x1A" + head + "1\r\n" + one + closing,
+       {{1, "Ctrl-Z (байт 0x1A): програмата спира да чете тук и пренебрегва останалите 70 байта"},
+        {5, "„“ не е цяло число"}}},
+      {"Ctrl-Z at the start of line 4", "#\r\n#\r\nT\r\n\x1A#\r\n1\r\n",
+       {{4, "Ctrl-Z"}, {5, "„“ не е цяло число"}}},
+      {"Ctrl-Z after a bare CR", "#\r\n#\r\nT\r\x1A\r\n", {{4, "Ctrl-Z"}, {5, "„“"}}},
+      {"negative count", head + "-4\r\n" + closing, {{5, "„-4“: тестът няма нито един въпрос"}}},
+      {"huge count, nothing after line 5", head + "2147483647\r\n",
+       {{5, "21474836482 реда (12 + 10 × 2147483647), а има 5"}}},
+      {"no closing lines", head + "1\r\n" + one, {{5, "22 реда (12 + 10 × 1), а има 15"}}},
+      {"no line end on the last line", head + "1\r\n" + one + closing.substr(0, closing.size() - 2),
+       {}},
+      {"blank lines after the end are no text", head + "1\r\n" + one + closing + "\r\n  \r\n\t\r\n",
+       {}},
+      {"text right after the last line", head + "1\r\n" + one + closing + "note\r\n",
+       {{23, "се пренебрегва: „note“; ако е въпрос"}}},
+      {"every score the same grade is no inversion",
+       head + "1\r\n" + one + "#\r\n#\r\n100\r\n#\r\n1000\r\n#\r\n2000\r\n", {}},
+      {"hexadecimal points and count", head + "$1\r\n" + "#\r\nQ\r\na\r\nb\r\nc\r\nd\r\nA\r\n#\r\n"
+                                                      "$A\r\n#\r\n" + closing,
+       {}},
+  };
+  for (const auto& c : cases) {
+    TQuizData data;
+    TextFileReader reader(std::make_unique<MemorySource>(c.bytes, 5));
+    std::optional<std::string> failure = FailureOf([&] { LoadQuizFile(data, reader, {}); });
+    if (failure == "(no failure)") failure.reset();
+    ExpectProblems(FindProblems(RawFile(c.bytes), data, failure, '.'), c.problems, c.name);
+  }
+}
+
+// The checker's line numbers against what the loader stored: the text of
+// each line it names must be the value the program shows.
+TEST(FindProblems, ItsLineNumbersAreTheLoadersLines) {
+  for (const char* name : {"clean.tmz", "short.tmz", "huge-count.tmz", "letters.tmz"}) {
+    const Checked checked = CheckFile(Data(name), '.');
+    const RawFile& file = checked.file;
+    const TQuizData& data = checked.data;
+    auto line = [&](std::int64_t number) { return DecodeCp1251(file.Line(number)); };
+    EXPECT_EQ(data.Title, line(kTitleLine)) << name;
+    const std::int64_t in_file = QuestionsInFile(file, data);
+    EXPECT_GT(in_file, 0) << name;
+    for (std::int64_t k = 0; k < in_file; ++k) {
+      EXPECT_EQ(data.Questions.At(k), line(QuestionLine(k, kQuestionText))) << name << " " << k;
+      EXPECT_EQ(data.AnswersA.At(k), line(QuestionLine(k, kAnswerA))) << name << " " << k;
+      EXPECT_EQ(data.AnswersB.At(k), line(QuestionLine(k, kAnswerB))) << name << " " << k;
+      EXPECT_EQ(data.AnswersC.At(k), line(QuestionLine(k, kAnswerC))) << name << " " << k;
+      EXPECT_EQ(data.AnswersD.At(k), line(QuestionLine(k, kAnswerD))) << name << " " << k;
+      EXPECT_EQ(data.Correct.At(k), line(QuestionLine(k, kLetter))) << name << " " << k;
+      EXPECT_EQ(data.Points.At(k), line(QuestionLine(k, kPoints))) << name << " " << k;
+    }
+    // Past the questions in the file every entry is empty.
+    if (in_file < data.Questions.Count()) {
+      EXPECT_EQ(data.Questions.At(in_file), "") << name;
+    }
+    const std::int64_t count = data.Questions.Count();
+    EXPECT_EQ(data.max, line(ClosingLine(count, kMax))) << name;
+    EXPECT_EQ(data.tw, line(ClosingLine(count, kTw))) << name;
+    EXPECT_EQ(data.tri, line(ClosingLine(count, kTri))) << name;
+  }
+}
+
+TEST(PointsTotal, AddsTheIntegerPointsOfTheQuestionsInTheFile) {
+  static const struct {
+    const char* file;
+    std::int64_t total;
+  } cases[] = {
+      {"clean.tmz", 30}, {"bad-points.tmz", 20}, {"huge-count.tmz", 10}, {"count-zero.tmz", 0},
+  };
+  for (const auto& c : cases) {
+    const Checked checked = CheckFile(Data(c.file), '.');
+    EXPECT_EQ(PointsTotal(checked.file, checked.data), c.total) << c.file;
+  }
+}
+
+TEST(ShownText, ShowsControlCharactersAndCutsLongTexts) {
+  static const struct {
+    const char* text;
+    std::size_t limit;
+    const char* shown;
+  } cases[] = {
+      {"Въпрос", std::string::npos, "Въпрос"}, {"a\nb", std::string::npos, "a<LF>b"},
+      {"\tx", std::string::npos, "<TAB>x"},    {"\x1A\x7F", std::string::npos, "<0x1A><0x7F>"},
+      {"\xFFz", std::string::npos, "<0xFF>z"}, {"абвг", 2, "аб…"},
+      {"абвг", 4, "абвг"},                     {"", 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShownText(c.text, c.limit), c.shown) << c.text << " limit " << c.limit;
+  }
+  EXPECT_EQ(Quoted("A "), "„A “");
+}
+
+TEST(Utf8, ReadsWellFormedCharactersOnly) {
+  static const struct {
+    const char* bytes;
+    std::optional<char32_t> code;  // of the first character
+  } cases[] = {
+      {"A", U'A'},          {"\xD0\x90", U'А'},   {"\xE2\x80\x9E", U'„'},
+      {"\xF0\x9F\x98\x80", U'\U0001F600'},         {"\xD0", std::nullopt},
+      {"\x90", std::nullopt},                      {"\xC0\x80", std::nullopt},
+      {"\xE0\x80\xAF", std::nullopt},              {"\xED\xA0\x80", std::nullopt},
+      {"\xF4\x90\x80\x80", std::nullopt},          {"\xFF", std::nullopt},
+      {"\xE2\x80", std::nullopt},                  {"\xD0\x41", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto character = ReadUtf8Character(c.bytes, 0);
+    ASSERT_EQ(character.has_value(), c.code.has_value()) << testing::PrintToString(c.bytes);
+    if (character) {
+      EXPECT_EQ(character->code, *c.code) << testing::PrintToString(c.bytes);
+      EXPECT_EQ(character->length, std::string(c.bytes).size()) << testing::PrintToString(c.bytes);
+      EXPECT_EQ(Utf8Text(character->code), c.bytes) << testing::PrintToString(c.bytes);
+    }
+  }
+  EXPECT_EQ(CodePointText(U'✓'), "U+2713");
+  EXPECT_EQ(CodePointText(U'\U0001F600'), "U+1F600");
+}
+
+TEST(Utf8, TellsUtf8LinesFromWindows1251Lines) {
+  static const struct {
+    const char* line;
+    bool utf8;
+  } cases[] = {
+      {"Коя е столицата?", true},            // as UTF-8
+      {"\xCA\xEE\xFF \xE5", false},           // "Коя е" in Windows-1251
+      {"Plain ASCII", false},                 // the same in both
+      {"", false},
+      {"\xC2\x84\xCF\xEE\xE4", false},        // "В„Под" in Windows-1251
+      {"\xC2\x84", false},                    // "В„": would be a C1 control
+      {"\xE2\x80\x9E\xD0\x9F\xD0\xBE\xD0\xB4\xE2\x80\x9C", true},  // „Под“
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LooksLikeUtf8(c.line), c.utf8) << testing::PrintToString(c.line);
+  }
+}
+
+// The outcome ComputeGrade gives a score: a grade's name or its failure.
+std::string OutcomeOf(std::int64_t score, const std::string& tw, const std::string& tri,
+                      const std::string& max, char separator) {
+  std::string grade;
+  const std::string failure =
+      FailureOf([&] { grade = ComputeGrade(DecimalText(score), tw, tri, max, separator); });
+  return failure == "(no failure)" ? grade : failure;
+}
+
+// Bands cover the range without gap or overlap, and no two neighbours share
+// an outcome.
+void ExpectTiling(const std::vector<GradeBand>& bands, ScoreRange scores,
+                  const std::string& name) {
+  ASSERT_FALSE(bands.empty()) << name;
+  EXPECT_EQ(bands.front().first, scores.first) << name;
+  EXPECT_EQ(bands.back().last, scores.last) << name;
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    EXPECT_LE(bands[i].first, bands[i].last) << name << " band " << i;
+    if (i == 0) continue;
+    EXPECT_EQ(std::int64_t{bands[i].first}, std::int64_t{bands[i - 1].last} + 1)
+        << name << " band " << i;
+    EXPECT_NE(bands[i].outcome, bands[i - 1].outcome) << name << " band " << i;
+  }
+}
+
+TEST(GradeBands, AgreeWithComputeGradeOnEveryScore) {
+  static const struct {
+    const char *max, *tw, *tri;
+    char separator;
+  } cases[] = {
+      {"100", "40", "85", '.'},  {"30", "40", "70", '.'},    {"12,5", "40", "70", ','},
+      {"99.5", "40", "85", '.'}, {"100", "70", "40", '.'},   {"-50", "40", "70", '.'},
+      {"30", "40", "40", '.'},   {"0", "40", "70", '.'},     {"7", "0", "100", '.'},
+      {"100", "-20", "150", '.'}, {"1e-12", "0", "3", '.'},  {"5000", "1", "2", '.'},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string("max ") + c.max + ", tw " + c.tw + ", tri " + c.tri;
+    const ScoreRange scores = ScoresUpTo(RealText(c.max, c.separator));
+    const auto bands = GradeBands(c.tw, c.tri, c.max, c.separator, scores);
+    ExpectTiling(bands, scores, name);
+    bool failed = false;
+    for (const GradeBand& band : bands) {
+      failed = failed || band.failed;
+      EXPECT_EQ(band.failed, !GradeNumber(band.outcome).has_value()) << name << " " << band.first;
+      for (std::int64_t score = band.first; score <= band.last; ++score) {
+        EXPECT_EQ(OutcomeOf(score, c.tw, c.tri, c.max, c.separator), band.outcome)
+            << name << ", score " << score;
+      }
+    }
+    // Without failures the grades are monotonic, and bisection finds the
+    // same runs as asking every score.
+    if (!failed) {
+      const auto bisected = GradeBands(c.tw, c.tri, c.max, c.separator, scores, 0);
+      ASSERT_EQ(bisected.size(), bands.size()) << name;
+      for (std::size_t i = 0; i < bands.size(); ++i) {
+        EXPECT_EQ(bisected[i].first, bands[i].first) << name << " band " << i;
+        EXPECT_EQ(bisected[i].last, bands[i].last) << name << " band " << i;
+        EXPECT_EQ(bisected[i].outcome, bands[i].outcome) << name << " band " << i;
+      }
+    }
+  }
+}
+
+TEST(GradeBands, BisectHugeRangesAndAgreeAtEveryEdge) {
+  static const struct {
+    const char *max, *tw, *tri;
+  } cases[] = {
+      {"1e9", "40", "85"}, {"3e9", "40", "85"}, {"-1e9", "40", "85"}, {"1e9", "85", "40"},
+      {"1e300", "40", "85"}, {"1e307", "40", "85"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string("max ") + c.max + ", tw " + c.tw + ", tri " + c.tri;
+    const ScoreRange scores = ScoresUpTo(RealText(c.max, '.'));
+    const auto bands = GradeBands(c.tw, c.tri, c.max, '.', scores);
+    ExpectTiling(bands, scores, name);
+    EXPECT_LE(bands.size(), 5u) << name;
+    for (const GradeBand& band : bands) {
+      for (std::int64_t score : {std::int64_t{band.first}, std::int64_t{band.first} + 1,
+                                 (std::int64_t{band.first} + band.last) / 2,
+                                 std::int64_t{band.last} - 1, std::int64_t{band.last}}) {
+        if (score < band.first || score > band.last) continue;
+        EXPECT_EQ(OutcomeOf(score, c.tw, c.tri, c.max, '.'), band.outcome)
+            << name << ", score " << score;
+      }
+    }
+  }
+}
+
+TEST(ScoresUpTo, RunsFromZeroToTheMaximumRoundedAwayFromZero) {
+  static const struct {
+    double max;
+    std::int32_t first, last;
+  } cases[] = {
+      {100, 0, 100}, {99.5, 0, 100},  {0, 0, 0},   {0.001, 0, 1}, {-7.5, -8, 0},
+      {1e20, 0, 2147483647}, {-1e20, -2147483647 - 1, 0},
+  };
+  for (const auto& c : cases) {
+    const ScoreRange scores = ScoresUpTo(c.max);
+    EXPECT_EQ(scores.first, c.first) << c.max;
+    EXPECT_EQ(scores.last, c.last) << c.max;
+  }
+}
+
+TEST(ConvertToQuizFile, ConvertsTheTextAndTheLineEnds) {
+  static const struct {
+    const char* name;
+    std::string utf8, quiz_file;
+  } cases[] = {
+      {"LF", "Аб\nв\n", "\xC0\xE1\r\n\xE2\r\n"},
+      {"CR LF", "a\r\nb\r\n", "a\r\nb\r\n"},
+      {"lone CR", "a\rb", "a\r\nb"},
+      {"empty lines", "\n\r\n\n", "\r\n\r\n\r\n"},
+      {"byte-order mark", "\xEF\xBB\xBFx\n", "x\r\n"},
+      {"no line end at the end", "x\ny", "x\r\ny"},
+      {"nothing", "", ""},
+      {"marks of Windows-1251", "„“ – — … № € « »", "\x84\x93 \x96 \x97 \x85 \xB9 \x88 \xAB \xBB"},
+  };
+  for (const auto& c : cases) {
+    const Conversion conversion = ConvertToQuizFile(c.utf8);
+    EXPECT_TRUE(conversion.errors.empty()) << c.name << ": " << conversion.errors.front().message;
+    EXPECT_EQ(conversion.bytes, c.quiz_file) << c.name;
+  }
+}
+
+TEST(ConvertToQuizFile, RefusesWhatAQuizFileCannotHold) {
+  struct Error {
+    std::int64_t line, column;
+    const char* fragment;
+  };
+  static const struct {
+    const char* name;
+    std::string utf8;
+    std::vector<Error> errors;
+  } cases[] = {
+      {"a tick", "ok\n  ✓ ок", {{2, 3, "„✓“ (U+2713) няма място в Windows-1251"}}},
+      {"ѝ, and a column after a BOM", "\xEF\xBB\xBFѝ", {{1, 1, "„ѝ“ (U+045D)"}}},
+      {"every such character", "€✓\r\n✗ 中", {{1, 2, "U+2713"}, {2, 1, "U+2717"}, {2, 3, "U+4E2D"}}},
+      {"an emoji", "a😀", {{1, 2, "U+1F600"}}},
+      {"a byte-order mark inside", "a\xEF\xBB\xBF", {{1, 2, "U+FEFF"}}},
+      {"Windows-1251 already", "\xD2\xE5\xF1\xF2", {{1, 1, "байтът 0xD2 не е част от правилен"}}},
+      {"cut short at the end", "ab\xE2\x82", {{1, 3, "0xE2"}}},
+      {"overlong form", "\n\xC0\x80", {{2, 1, "0xC0"}}},
+      {"only the first bad byte", "\xFF\n\xFF", {{1, 1, "0xFF"}}},
+  };
+  for (const auto& c : cases) {
+    const Conversion conversion = ConvertToQuizFile(c.utf8);
+    EXPECT_EQ(conversion.bytes, "") << c.name;
+    ASSERT_EQ(conversion.errors.size(), c.errors.size()) << c.name;
+    for (std::size_t i = 0; i < c.errors.size(); ++i) {
+      EXPECT_EQ(conversion.errors[i].line, c.errors[i].line) << c.name << " " << i;
+      EXPECT_EQ(conversion.errors[i].column, c.errors[i].column) << c.name << " " << i;
+      EXPECT_NE(conversion.errors[i].message.find(c.errors[i].fragment), std::string::npos)
+          << c.name << ": " << conversion.errors[i].message;
+    }
+  }
+}
+
+// The C library's converter, as a second opinion.
+std::string Iconv(const std::string& utf8) {
+  iconv_t converter = iconv_open("WINDOWS-1251", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open");
+  std::string out(utf8.size(), '\0');
+  char* in_ptr = const_cast<char*>(utf8.data());
+  char* out_ptr = out.data();
+  std::size_t in_left = utf8.size(), out_left = out.size();
+  const std::size_t result = iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left);
+  iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1)) throw std::runtime_error("iconv");
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+// The lines of a UTF-8 text with LF line ends and a byte-order mark.
+std::vector<std::string> Utf8Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text.substr(3));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(ConvertToQuizFile, RoundTripThroughTheLoader) {
+  const std::string utf8 = ReadBytes(Data("quiz-utf8.txt"));
+  ASSERT_EQ(utf8.substr(0, 3), "\xEF\xBB\xBF");
+  const Conversion conversion = ConvertToQuizFile(utf8);
+  ASSERT_TRUE(conversion.errors.empty()) << conversion.errors.front().message;
+
+  std::string crlf;
+  for (char c : utf8.substr(3)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(conversion.bytes, Iconv(crlf));
+
+  TempFolder folder;
+  EXPECT_EQ(WriteFileSafely(folder / "main.tmz", conversion.bytes, false), "");
+  const Checked checked = CheckFile(folder / "main.tmz", '.');
+  EXPECT_EQ(checked.problems.size(), 0u) << Describe(checked.problems);
+  const std::vector<std::string> lines = Utf8Lines(utf8);
+  const TQuizData& data = checked.data;
+  ASSERT_EQ(data.Questions.Count(), 3);
+  EXPECT_EQ(data.Title, lines[kTitleLine - 1]);
+  for (std::int64_t k = 0; k < 3; ++k) {
+    auto at = [&](std::int64_t field) { return lines[QuestionLine(k, field) - 1]; };
+    EXPECT_EQ(data.Questions.At(k), at(kQuestionText)) << k;
+    EXPECT_EQ(data.AnswersA.At(k), at(kAnswerA)) << k;
+    EXPECT_EQ(data.AnswersD.At(k), at(kAnswerD)) << k;
+    EXPECT_EQ(data.Correct.At(k), at(kLetter)) << k;
+    EXPECT_EQ(data.Points.At(k), at(kPoints)) << k;
+  }
+  EXPECT_EQ(data.max, lines[ClosingLine(3, kMax) - 1]);
+  EXPECT_EQ(data.tw, lines[ClosingLine(3, kTw) - 1]);
+  EXPECT_EQ(data.tri, lines[ClosingLine(3, kTri) - 1]);
+}
+
+TEST(WriteFileSafely, WritesOnlyWhereAllowedAndLeavesNoTemporaryFile) {
+  TempFolder folder;
+  const std::string path = folder / "out.tmz";
+  EXPECT_EQ(WriteFileSafely(path, "first", false), "");
+  EXPECT_EQ(ReadBytes(path), "first");
+  EXPECT_EQ(FailureOf([&] { WriteFileSafely(path, "second", false); }),
+            "файлът вече съществува; добавете --force, за да бъде заменен");
+  EXPECT_EQ(ReadBytes(path), "first");
+
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  EXPECT_EQ(WriteFileSafely(path, "third", true), "");
+  EXPECT_EQ(ReadBytes(path), "third");
+  struct stat info;
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u) << "a replaced file keeps its permissions";
+  EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"out.tmz"}));
+}
+
+TEST(WriteFileSafely, AFailureChangesNothing) {
+  static const struct {
+    const char* name;
+    const char* path;  // in the folder
+    bool replace;
+    const char* failure;
+  } cases[] = {
+      {"a folder in the way, even when replacing", "folder", true, "не може да се запише"},
+      {"a missing folder", "missing/out.tmz", false, "временен файл"},
+      {"no file name", "folder/", true, "не е име на файл"},
+      {"a dangling link is an existing file", "link", false, "вече съществува"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    fs::create_directory(folder / "folder");
+    WriteBytes(folder / "folder/inside", "kept");
+    fs::create_symlink(folder / "nowhere", folder / "link");
+    const std::string failure = FailureOf([&] { WriteFileSafely(folder / c.path, "new", c.replace); });
+    EXPECT_NE(failure.find(c.failure), std::string::npos) << c.name << ": " << failure;
+    EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"folder", "link"})) << c.name;
+    EXPECT_EQ(Names(folder / "folder"), (std::set<std::string>{"inside"})) << c.name;
+    EXPECT_EQ(ReadBytes(folder / "folder/inside"), "kept") << c.name;
+  }
+}
+
+TEST(SameFile, SeesThroughLinks) {
+  TempFolder folder;
+  WriteBytes(folder / "in.txt", "x");
+  WriteBytes(folder / "other.txt", "x");
+  fs::create_symlink(folder / "in.txt", folder / "soft");
+  fs::create_hard_link(folder / "in.txt", folder / "hard");
+  static const struct {
+    const char* other;
+    bool same;
+  } cases[] = {
+      {"in.txt", true},      {"./in.txt", true}, {"soft", true},
+      {"hard", true},        {"other.txt", false}, {"missing", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SameFile(folder / "in.txt", folder / c.other), c.same) << c.other;
+  }
+}
+
+// One run of the real program.
+struct ProgramRun {
+  int status;  // the exit status, or -1 when a signal ended it
+  std::string out;
+  std::string err;
+};
+
+struct RunOptions {
+  std::string folder;                        // the current folder of the run
+  std::optional<rlim_t> file_size_limit;     // the largest file it may write
+};
+
+// Runs quiz-check in a child process, so that the current folder and limits
+// of this process stay as they are.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const RunOptions& options = {}) {
+  TempFolder capture;
+  const std::string out_path = capture / "stdout";
+  const std::string err_path = capture / "stderr";
+  std::vector<std::string> words = {QUIZ_CHECK_PROGRAM};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+    if (!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) ::_exit(126);
+    if (options.file_size_limit) {
+      // Writing past the limit then fails with EFBIG instead of a signal.
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{*options.file_size_limit, *options.file_size_limit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) throw std::runtime_error("fork");
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out_path), ReadBytes(err_path)};
+}
+
+std::string Describe(const ProgramRun& run) {
+  return "\nstatus " + std::to_string(run.status) + "\nstdout:\n" + run.out + "\nstderr:\n" +
+         run.err;
+}
+
+TEST(Program, ExitStatusAndWhereTheOutputGoes) {
+  static const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string in_out;  // a part of stdout
+    std::string in_err;  // a part of stderr; empty: stderr stays empty
+  } cases[] = {
+      {{"--separator", ".", Data("clean.tmz")}, 0, "\nПроблеми: няма\n", ""},
+      {{"--separator", ".", Data("bad-points.tmz")}, 1,
+       "\n" + Data("bad-points.tmz") + ":14: точките „десет“", ""},
+      {{Data("count-not-integer.tmz")}, 1, "Заглавие: Без брой\n", ""},
+      {{"--separator", ",", Data("max-comma.tmz")}, 0, "(десетичен знак „,“)", ""},
+      {{"--separator=.", Data("max-comma.tmz")}, 1, Data("max-comma.tmz") + ":38: ", ""},
+      {{"--", Data("clean.tmz")}, 0, "Въпроси: 3\n", ""},
+      {{"--help"}, 0, "--convert ВХОД ИЗХОД", ""},
+      {{Data("missing.tmz")}, 2, "", Data("missing.tmz") + ": File not found"},
+      {{Data("")}, 2, "", "File access denied"},
+      {{"/dev/null"}, 2, "", "/dev/null: не е обикновен файл"},
+      {{"--bogus"}, 2, "", "„--bogus“"},
+      {{Data("clean.tmz"), Data("clean.tmz")}, 2, "", "само един файл"},
+      {{"--convert", Data("clean.tmz")}, 2, "", "два файла"},
+      {{"--force", Data("clean.tmz")}, 2, "", "--force"},
+      {{"--separator"}, 2, "", "--separator"},
+      {{"--separator", "..", Data("clean.tmz")}, 2, "", "„..“"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunProgram(c.arguments);
+    const std::string name = testing::PrintToString(c.arguments);
+    EXPECT_EQ(run.status, c.status) << name << Describe(run);
+    EXPECT_NE(run.out.find(c.in_out), std::string::npos) << name << Describe(run);
+    if (c.in_err.empty()) {
+      EXPECT_EQ(run.err, "") << name << Describe(run);
+    } else {
+      EXPECT_NE(run.err.find(c.in_err), std::string::npos) << name << Describe(run);
+    }
+    if (c.status == 2) {
+      EXPECT_EQ(run.out, "") << name << Describe(run);
+    }
+  }
+}
+
+// After the listing comes "Проблеми: N" and exactly the library's problems,
+// each as FILE:LINE: message.
+TEST(Program, PrintsTheProblemsAsFileLineMessage) {
+  for (const char* name : {"clean.tmz", "letters.tmz", "ctrl-z.tmz", "lf-only.tmz", "utf8.tmz"}) {
+    const std::string path = Data(name);
+    const ProgramRun run = RunProgram({"--separator", ".", path});
+    const std::vector<Problem> problems = CheckFile(path, '.').problems;
+    std::string expected = "\nПроблеми: " + (problems.empty() ? std::string("няма")
+                                                             : std::to_string(problems.size())) +
+                           "\n";
+    for (const Problem& problem : problems) {
+      expected += path + ":" + std::to_string(problem.line) + ": " + problem.message + "\n";
+    }
+    ASSERT_GE(run.out.size(), expected.size()) << name << Describe(run);
+    EXPECT_EQ(run.out.substr(run.out.size() - expected.size()), expected) << name << Describe(run);
+    EXPECT_EQ(run.status, problems.empty() ? 0 : 1) << name << Describe(run);
+  }
+}
+
+TEST(Program, ChecksMainTmzInTheCurrentFolderByDefault) {
+  TempFolder folder;
+  fs::copy_file(Data("clean.tmz"), folder / "main.tmz");
+  const ProgramRun run = RunProgram({}, {folder.Path(), {}});
+  EXPECT_EQ(run.status, 0) << Describe(run);
+  EXPECT_EQ(run.out.rfind("Файл: main.tmz\nЗаглавие: Проверка\nВъпроси: 3\n", 0), 0u)
+      << Describe(run);
+
+  TempFolder empty;
+  const ProgramRun missing = RunProgram({}, {empty.Path(), {}});
+  EXPECT_EQ(missing.status, 2) << Describe(missing);
+  EXPECT_NE(missing.err.find("main.tmz: File not found"), std::string::npos) << Describe(missing);
+}
+
+TEST(Program, ConvertsAndChecksTheResult) {
+  TempFolder folder;
+  fs::copy_file(Data("quiz-utf8.txt"), folder / "in.txt");
+  const ProgramRun run = RunProgram({"--convert", "in.txt", "out.tmz"}, {folder.Path(), {}});
+  EXPECT_EQ(run.status, 0) << Describe(run);
+  EXPECT_EQ(run.out.rfind("Преобразуван: in.txt -> out.tmz (Windows-1251, CR LF)\n\nФайл: out.tmz\n",
+                          0),
+            0u)
+      << Describe(run);
+  EXPECT_NE(run.out.find("\nПроблеми: няма\n"), std::string::npos) << Describe(run);
+  EXPECT_EQ(ReadBytes(folder / "out.tmz"), ConvertToQuizFile(ReadBytes(Data("quiz-utf8.txt"))).bytes);
+  EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt", "out.tmz"}));
+}
+
+TEST(Program, ConvertRefusesAndThenWritesNothing) {
+  static const struct {
+    const char* name;
+    std::string input;                 // fixture copied to in.txt
+    std::vector<std::string> arguments;
+    std::function<void(const TempFolder&)> prepare;
+    int status;
+    std::vector<std::string> in_err;
+    std::set<std::string> names;       // the folder's files afterwards
+    std::string out_bytes;             // what out.tmz holds afterwards, if it is there
+  } cases[] = {
+      {"existing OUT", "quiz-utf8.txt", {"--convert", "in.txt", "out.tmz"},
+       [](const TempFolder& f) { WriteBytes(f / "out.tmz", "old"); }, 2,
+       {"out.tmz: файлът вече съществува; добавете --force"}, {"in.txt", "out.tmz"}, "old"},
+      {"OUT is IN", "quiz-utf8.txt", {"--convert", "in.txt", "./in.txt", "--force"}, {}, 2,
+       {"./in.txt: това е входният файл"}, {"in.txt"}, ""},
+      {"OUT links to IN", "quiz-utf8.txt", {"--convert", "in.txt", "out.tmz", "--force"},
+       [](const TempFolder& f) { fs::create_symlink("in.txt", f / "out.tmz"); }, 2,
+       {"това е входният файл"}, {"in.txt", "out.tmz"}, ""},
+      {"OUT is a hard link of IN", "quiz-utf8.txt", {"--convert", "in.txt", "out.tmz", "--force"},
+       [](const TempFolder& f) { fs::create_hard_link(f / "in.txt", f / "out.tmz"); }, 2,
+       {"това е входният файл"}, {"in.txt", "out.tmz"}, ""},
+      {"characters Windows-1251 lacks", "unencodable.txt", {"--convert", "in.txt", "out.tmz"}, {},
+       2,
+       {"in.txt:2:5: знакът „✓“ (U+2713) няма място", "in.txt:4:3: знакът „ѝ“ (U+045D)",
+        "out.tmz не е записан"},
+       {"in.txt"}, ""},
+      {"not UTF-8", "already-cp1251.txt", {"--convert", "in.txt", "out.tmz"}, {}, 2,
+       {"in.txt:1:1: байтът 0xD2"}, {"in.txt"}, ""},
+      {"OUT's folder is missing", "quiz-utf8.txt", {"--convert", "in.txt", "no/out.tmz"}, {}, 2,
+       {"no/out.tmz: не може да се създаде временен файл"}, {"in.txt"}, ""},
+      {"IN is missing", "quiz-utf8.txt", {"--convert", "nothing.txt", "out.tmz"}, {}, 2,
+       {"nothing.txt: File not found"}, {"in.txt"}, ""},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    fs::copy_file(Data(c.input), folder / "in.txt");
+    const std::string original = ReadBytes(folder / "in.txt");
+    if (c.prepare) c.prepare(folder);
+    const ProgramRun run = RunProgram(c.arguments, {folder.Path(), {}});
+    EXPECT_EQ(run.status, c.status) << c.name << Describe(run);
+    EXPECT_EQ(run.out, "") << c.name << Describe(run);
+    for (const std::string& part : c.in_err) {
+      EXPECT_NE(run.err.find(part), std::string::npos) << c.name << ": " << part << Describe(run);
+    }
+    EXPECT_EQ(Names(folder.Path()), c.names) << c.name << Describe(run);
+    EXPECT_EQ(ReadBytes(folder / "in.txt"), original) << c.name;
+    if (!c.out_bytes.empty()) {
+      EXPECT_EQ(ReadBytes(folder / "out.tmz"), c.out_bytes) << c.name;
+    }
+  }
+}
+
+TEST(Program, ConvertReplacesOnlyWithForce) {
+  TempFolder folder;
+  fs::copy_file(Data("quiz-utf8.txt"), folder / "in.txt");
+  WriteBytes(folder / "out.tmz", "old");
+  const ProgramRun run = RunProgram({"--convert", "--force", "in.txt", "out.tmz"}, {folder.Path(), {}});
+  EXPECT_EQ(run.status, 0) << Describe(run);
+  EXPECT_EQ(ReadBytes(folder / "out.tmz"), ConvertToQuizFile(ReadBytes(Data("quiz-utf8.txt"))).bytes);
+  EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt", "out.tmz"}));
+}
+
+// The disk fills up halfway through the quiz: the limit on file size makes
+// the write fail after 64 KiB of a longer file.
+TEST(Program, AWriteThatFailsMidwayLeavesNoFileBehind) {
+  TempFolder folder;
+  std::string big;
+  while (big.size() < 256 * 1024) big += "Ред с текст на кирилица, за да е дълъг файлът.\n";
+  WriteBytes(folder / "in.txt", big);
+  const ProgramRun run = RunProgram({"--convert", "in.txt", "out.tmz"}, {folder.Path(), 64 * 1024});
+  EXPECT_EQ(run.status, 2) << Describe(run);
+  EXPECT_NE(run.err.find("out.tmz: временният файл не може да се запише"), std::string::npos)
+      << Describe(run);
+  EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt"})) << Describe(run);
+}
+
+}  // namespace
+}  // namespace quiz

@@ -1,0 +1,376 @@
+#include "Check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "Bands.h"
+#include "Cp1251.h"
+#include "NumberText.h"
+#include "TextFile.h"
+#include "Utf8.h"
+
+namespace quiz {
+namespace {
+
+constexpr char kEndOfData = '\x1A';
+
+// Hands out the bytes of a string to a TextFileReader.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t count = bytes_.copy(buffer, size);
+    bytes_.remove_prefix(count);
+    return count;
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  TextFileReader reader(std::make_unique<StringSource>(bytes));
+  while (!reader.AtEnd()) {
+    lines.emplace_back();
+    reader.ReadLine(&lines.back());
+  }
+  return lines;
+}
+
+std::string Shown(std::string_view raw_line, std::size_t limit = 60) {
+  return Quoted(DecodeCp1251(raw_line), limit);
+}
+
+std::string Count(std::int64_t count) { return DecimalText(count); }
+
+// " (и още 3 такива реда)" for the lines of a kind after the first one.
+std::string MoreLines(std::int64_t more) {
+  if (more == 0) return "";
+  return more == 1 ? " (и още 1 такъв ред)" : " (и още " + Count(more) + " такива реда)";
+}
+
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(" \t\n") == std::string_view::npos;
+}
+
+class ProblemFinder {
+ public:
+  ProblemFinder(const RawFile& file, const TQuizData& data, char separator)
+      : file_(file), data_(data), separator_(separator) {}
+
+  std::vector<Problem> Take() {
+    std::stable_sort(problems_.begin(), problems_.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    return std::move(problems_);
+  }
+
+  void Add(std::int64_t line, std::string message) {
+    problems_.push_back({line, std::move(message)});
+  }
+
+  void LineEnds() {
+    const std::string_view data = file_.Data();
+    if (data.find('\r') == std::string_view::npos && data.find('\n') != std::string_view::npos) {
+      Add(1, "редовете завършват само с LF, както ги записват редакторите в Linux, а програмата "
+             "приключва ред само при CR: целият файл се чете като един ред (преобразувайте го с "
+             "quiz-check --convert)");
+      return;
+    }
+    FirstOfKind([](std::string_view line) { return line.find('\n') != std::string_view::npos; },
+                [](std::string_view) {
+                  return std::string(
+                      "знак LF без CR пред него: програмата не го брои за край на ред и чете "
+                      "текста след него в същия ред");
+                });
+  }
+
+  void CodePage() {
+    FirstOfKind(LooksLikeUtf8, [](std::string_view line) {
+      return "текстът е записан в UTF-8 и ще се покаже като " + Shown(line, 30) + " вместо " +
+             Quoted(line, 30) + "; файлът трябва да е в Windows-1251 (преобразувайте го с "
+             "quiz-check --convert)";
+    });
+  }
+
+  void EndOfData() {
+    const std::string& bytes = file_.Bytes();
+    const std::size_t stop = bytes.find(kEndOfData);
+    if (stop == std::string::npos || stop + 1 == bytes.size()) return;
+    // The line the Ctrl-Z is on: the last line of the data with one more
+    // character in place of the Ctrl-Z.
+    const std::string marked = bytes.substr(0, stop) + "#";
+    Add(static_cast<std::int64_t>(SplitLines(marked).size()),
+        "знак Ctrl-Z (байт 0x1A): програмата спира да чете тук и пренебрегва останалите " +
+            Count(static_cast<std::int64_t>(bytes.size() - stop - 1)) + " байта на файла");
+  }
+
+  void CountLine(const std::string& failure) {
+    Add(kCountLine, "броят на въпросите " + Shown(file_.Line(kCountLine)) +
+                        " не е цяло число: програмата показва грешката „" + failure +
+                        "“ и не чете въпросите");
+  }
+
+  void Questions() {
+    const std::int64_t count = data_.Questions.Count();
+    const std::int64_t lines = file_.LineCount();
+    if (count == 0) {
+      Add(kCountLine, "броят на въпросите е " + Shown(file_.Line(kCountLine)) +
+                          ": тестът няма нито един въпрос");
+    }
+    if (lines < LinesNeeded(count)) {
+      Add(kCountLine, "за " + Count(count) + " въпроса файлът трябва да има " +
+                          Count(LinesNeeded(count)) + " реда (12 + 10 × " + Count(count) +
+                          "), а има " + Count(lines) +
+                          "; липсващите редове програмата чете като празни");
+    }
+    const std::int64_t in_file = QuestionsInFile(file_, data_);
+    for (std::int64_t k = 0; k < in_file; ++k) {
+      for (std::int64_t field : {kQuestionText, kAnswerA, kAnswerB, kAnswerC, kAnswerD, kLetter,
+                                 kPoints}) {
+        const std::int64_t line = QuestionLine(k, field);
+        if (file_.Line(line).size() > kMaxEntryLength) {
+          Add(line, "редът е дълъг " + Count(static_cast<std::int64_t>(file_.Line(line).size())) +
+                        " байта: програмата показва само първите " +
+                        Count(static_cast<std::int64_t>(kMaxEntryLength)));
+        }
+      }
+      if (QuestionLine(k, kLetter) <= lines) Letter(k);
+      if (QuestionLine(k, kPoints) <= lines) Points(k);
+    }
+  }
+
+  void Closing() {
+    const std::int64_t count = data_.Questions.Count();
+    const std::int64_t lines = file_.LineCount();
+    bool usable = true;
+    if (ClosingLine(count, kMax) <= lines) {
+      if (!TryRealText(data_.max, separator_)) {
+        Add(ClosingLine(count, kMax), MaxProblem());
+        usable = false;
+      }
+    } else {
+      usable = false;  // the missing lines are already reported
+    }
+    for (auto [field, name] : {std::pair{kTw, "прагът за Среден(3)"},
+                               std::pair{kTri, "прагът за Отличен(6)"}}) {
+      const std::string& text = field == kTw ? data_.tw : data_.tri;
+      if (ClosingLine(count, field) > lines) {
+        usable = false;
+      } else if (!TryIntegerText(text)) {
+        Add(ClosingLine(count, field), std::string(name) + " " + Quoted(text) +
+                                           " не е цяло число: оценката не може да се изчисли");
+        usable = false;
+      }
+    }
+    if (usable) Grading(ClosingLine(count, kTri));
+
+    for (std::int64_t line = LinesNeeded(count) + 1; line <= lines; ++line) {
+      if (IsBlank(file_.Line(line))) continue;
+      std::int64_t more = 0;
+      for (std::int64_t later = line + 1; later <= lines; ++later) {
+        if (!IsBlank(file_.Line(later))) ++more;
+      }
+      Add(line, "текстът след последния ред на теста се пренебрегва: " + Shown(file_.Line(line)) +
+                    MoreLines(more) + "; ако е въпрос, увеличете броя на ред 5");
+      break;
+    }
+  }
+
+ private:
+  // Reports the first line for which `is_problem` holds, with the number of
+  // further such lines: a file saved the wrong way has it on every line.
+  template <typename Test, typename Message>
+  void FirstOfKind(Test is_problem, Message message) {
+    std::int64_t first = 0;
+    std::int64_t more = 0;
+    for (std::int64_t line = 1; line <= file_.LineCount(); ++line) {
+      if (!is_problem(file_.Line(line))) continue;
+      if (first == 0) {
+        first = line;
+      } else {
+        ++more;
+      }
+    }
+    if (first != 0) Add(first, message(file_.Line(first)) + MoreLines(more));
+  }
+
+  void Letter(std::int64_t k) {
+    const std::string_view letter = data_.Correct.RawAt(k);
+    if (letter == "A" || letter == "B" || letter == "C" || letter == "D") return;
+    std::string why;
+    if (letter.empty()) {
+      why = " (тук редът е празен)";
+    } else if (letter.find_first_of(" \t") != std::string_view::npos) {
+      why = " (тук има интервал)";
+    } else if (letter == "a" || letter == "b" || letter == "c" || letter == "d") {
+      why = " (тук е малка буква)";
+    } else if (letter.find_first_of("\xC0\xC2\xD1\xE0\xE2\xF1") != std::string_view::npos) {
+      why = " (тук е кирилска буква)";
+    }
+    Add(QuestionLine(k, kLetter), "верният отговор " + Shown(letter) +
+                                      " не е точно A, B, C или D, главна латинска буква и нищо "
+                                      "друго" + why + ": никой отговор няма да се приеме за верен");
+  }
+
+  void Points(std::int64_t k) {
+    const std::string points = data_.Points.At(k);
+    if (TryIntegerText(points)) return;
+    Add(QuestionLine(k, kPoints), "точките " + Quoted(points) +
+                                      " не са цяло число: при верен отговор програмата "
+                                      "показва грешка и ученикът остава на този въпрос");
+  }
+
+  std::string MaxProblem() const {
+    std::string message = "максимумът " + Quoted(data_.max) +
+                          " не е число с десетичен знак „" + std::string(1, separator_) + "“";
+    for (char other : {'.', ','}) {
+      if (other != separator_ && TryRealText(data_.max, other)) {
+        message += " (записан е с „" + std::string(1, other) +
+                   "“; програмата взема десетичния знак от регионалните настройки на "
+                   "компютъра)";
+      }
+    }
+    return message + ": оценката не може да се изчисли";
+  }
+
+  void Grading(std::int64_t line) {
+    const ScoreRange scores = ScoresUpTo(*TryRealText(data_.max, separator_));
+    const std::vector<GradeBand> bands =
+        GradeBands(data_.tw, data_.tri, data_.max, separator_, scores);
+    const std::string values = "(max " + Quoted(data_.max) + ", tw " + Quoted(data_.tw) +
+                               ", tri " + Quoted(data_.tri) + ")";
+    std::vector<const GradeBand*> failed;
+    for (const GradeBand& band : bands) {
+      if (band.failed) failed.push_back(&band);
+    }
+    if (!failed.empty()) {
+      std::string errors;
+      for (const GradeBand* band : failed) {
+        const std::string error = "„" + band->outcome + "“";
+        if (errors.find(error) == std::string::npos) {
+          errors += (errors.empty() ? "" : " или ") + error;
+        }
+      }
+      const std::string which =
+          failed.size() == bands.size()
+              ? (scores.first == scores.last
+                     ? "резултат " + Count(scores.first)
+                     : "нито един резултат от " + Count(scores.first) + " до " +
+                           Count(scores.last))
+              : "резултат " + Range(failed.front()->first, failed.front()->last) +
+                    (failed.size() > 1 ? " и други" : "");
+      Add(line, "с тези стойности " + values + " програмата не изчислява оценка за " + which +
+                    ": грешка " + errors + ", а ученикът вижда „??“");
+      return;
+    }
+    const auto lowest = GradeNumber(bands.front().outcome);
+    const auto highest = GradeNumber(bands.back().outcome);
+    if (lowest && highest && *lowest > *highest) {
+      Add(line, "по-високият резултат дава по-ниска оценка " + values + ": " +
+                    Count(scores.first) + " точки дават " + bands.front().outcome + ", а " +
+                    Count(scores.last) + " точки — " + bands.back().outcome +
+                    "; прагът за Отличен(6) трябва да е над прага за Среден(3), а максимумът — "
+                    "положителен");
+    }
+  }
+
+  static std::string Range(std::int64_t first, std::int64_t last) {
+    return first == last ? Count(first) : Count(first) + "–" + Count(last);
+  }
+
+  const RawFile& file_;
+  const TQuizData& data_;
+  const char separator_;
+  std::vector<Problem> problems_;
+};
+
+}  // namespace
+
+RawFile::RawFile(std::string bytes) : bytes_(std::move(bytes)), lines_(SplitLines(bytes_)) {}
+
+std::string_view RawFile::Data() const {
+  return std::string_view(bytes_).substr(0, bytes_.find(kEndOfData));
+}
+
+std::string_view RawFile::Line(std::int64_t number) const {
+  if (number < 1 || number > LineCount()) return {};
+  return lines_[static_cast<std::size_t>(number - 1)];
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  const std::unique_ptr<ByteSource> source = OpenFileSource(path);
+  std::string bytes;
+  char buffer[64 * 1024];
+  while (const std::size_t count = source->Read(buffer, sizeof buffer)) bytes.append(buffer, count);
+  return bytes;
+}
+
+RawFile ReadRawFile(const std::string& path) { return RawFile(ReadWholeFile(path)); }
+
+bool CountIsIntegerText(const RawFile& file) {
+  return TryIntegerText(DecodeCp1251(file.Line(kCountLine))).has_value();
+}
+
+std::int64_t QuestionsInFile(const RawFile& file, const TQuizData& data) {
+  // The loader reads question k only when line 6 + 10k is in the file.
+  const std::int64_t lines = file.LineCount();
+  if (lines < QuestionLine(0, 0)) return 0;
+  return std::min(data.Questions.Count(), (lines - QuestionLine(0, 0)) / 10 + 1);
+}
+
+std::int64_t PointsTotal(const RawFile& file, const TQuizData& data) {
+  std::int64_t total = 0;
+  const std::int64_t in_file = QuestionsInFile(file, data);
+  for (std::int64_t k = 0; k < in_file; ++k) {
+    if (const auto points = TryIntegerText(data.Points.At(k))) total += *points;
+  }
+  return total;
+}
+
+std::vector<Problem> FindProblems(const RawFile& file, const TQuizData& data,
+                                  const std::optional<std::string>& count_failure,
+                                  char decimal_separator) {
+  ProblemFinder finder(file, data, decimal_separator);
+  finder.LineEnds();
+  finder.CodePage();
+  finder.EndOfData();
+  if (count_failure) {
+    finder.CountLine(*count_failure);
+  } else {
+    finder.Questions();
+    finder.Closing();
+  }
+  return finder.Take();
+}
+
+std::string ShownText(std::string_view utf8, std::size_t limit) {
+  std::string shown;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < utf8.size(); ++characters) {
+    if (characters == limit) return shown + "…";
+    const auto character = ReadUtf8Character(utf8, at);
+    const std::size_t length = character ? character->length : 1;
+    const unsigned char byte = static_cast<unsigned char>(utf8[at]);
+    if (byte == '\n') {
+      shown += "<LF>";
+    } else if (byte == '\t') {
+      shown += "<TAB>";
+    } else if (byte < 0x20 || byte == 0x7F || !character) {
+      static const char kHex[] = "0123456789ABCDEF";
+      shown += std::string("<0x") + kHex[byte >> 4] + kHex[byte & 0xF] + ">";
+    } else {
+      shown.append(utf8.substr(at, length));
+    }
+    at += length;
+  }
+  return shown;
+}
+
+std::string Quoted(std::string_view utf8, std::size_t limit) {
+  return "„" + ShownText(utf8, limit) + "“";
+}
+
+}  // namespace quiz

@@ -1,0 +1,45 @@
+// Turning a UTF-8 text, as Linux editors save it, into a quiz file the
+// program reads: Windows-1251 with CR LF line ends. And writing a file so that
+// a failure never leaves half of one behind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quiz {
+
+// Why a character of the text cannot go into a quiz file, and where it is:
+// line and column from 1, the column counted in characters.
+struct ConversionError {
+  std::int64_t line;
+  std::int64_t column;
+  std::string message;
+};
+
+struct Conversion {
+  std::string bytes;  // the quiz file; empty when there are errors
+  std::vector<ConversionError> errors;
+};
+
+// Converts a UTF-8 text with or without a byte-order mark. CR LF, LF and a
+// lone CR all become CR LF; a last line without a line end stays without one.
+// Every character that Windows-1251 lacks is an error; so is the first byte
+// that is not well-formed UTF-8, after which the rest is not looked at.
+Conversion ConvertToQuizFile(std::string_view utf8);
+
+// Whether two paths name one file (one device and inode, so links count);
+// false when either does not exist.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Writes `bytes` to `path`: into a new temporary file in the same folder,
+// flushed to the disk, then renamed to `path` in one step. Without `replace`
+// an existing `path` is never touched. Raises a failure naming what went wrong
+// (an existing file, the folder, the disk), and then leaves `path` as it was
+// and no temporary file behind. The folder is flushed last; if only that
+// fails the file is in place, and a warning text is returned (empty when all
+// went well).
+std::string WriteFileSafely(const std::string& path, std::string_view bytes, bool replace);
+
+}  // namespace quiz

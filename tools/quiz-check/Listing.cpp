@@ -1,0 +1,98 @@
+#include "Listing.h"
+
+#include "Bands.h"
+#include "Grade.h"
+#include "NumberText.h"
+
+namespace quiz {
+namespace {
+
+std::string Range(std::int64_t first, std::int64_t last) {
+  return first == last ? DecimalText(first) : DecimalText(first) + "–" + DecimalText(last);
+}
+
+// A value as the file has it, quoted unless it is what the program expects.
+std::string Value(const std::string& text, bool expected) {
+  return expected ? text : Quoted(text);
+}
+
+void PrintQuestion(std::ostream& out, const TQuizData& data, std::int64_t k) {
+  out << "\nВъпрос " << DecimalText(k + 1) << " (ред " << DecimalText(QuestionLine(k, kQuestionText))
+      << "): " << ShownText(data.Questions.At(k)) << '\n';
+  const TextList* answers[] = {&data.AnswersA, &data.AnswersB, &data.AnswersC, &data.AnswersD};
+  for (int i = 0; i < 4; ++i) {
+    out << "  " << static_cast<char>('A' + i) << ") " << ShownText(answers[i]->At(k)) << '\n';
+  }
+  const std::string letter = data.Correct.At(k);
+  const std::string points = data.Points.At(k);
+  out << "  Верен отговор: "
+      << Value(letter, letter == "A" || letter == "B" || letter == "C" || letter == "D")
+      << "; точки: " << Value(points, TryIntegerText(points).has_value()) << '\n';
+}
+
+void PrintGrading(std::ostream& out, const RawFile& file, const TQuizData& data,
+                  char separator) {
+  const auto max = TryRealText(data.max, separator);
+  out << "\nМаксимум (max): " << Value(data.max, max.has_value())
+      << "; сбор от точките на въпросите: " << DecimalText(PointsTotal(file, data)) << '\n';
+  out << "Праг за Среден(3) (tw): " << Value(data.tw, TryIntegerText(data.tw).has_value())
+      << " %; праг за Отличен(6) (tri): " << Value(data.tri, TryIntegerText(data.tri).has_value())
+      << " %\n";
+  const std::int64_t closing_ends = LinesNeeded(data.Questions.Count());
+  if (!max || !TryIntegerText(data.tw) || !TryIntegerText(data.tri) ||
+      file.LineCount() < closing_ends) {
+    out << "Оценки: не могат да се изчислят\n";
+    return;
+  }
+  const ScoreRange scores = ScoresUpTo(*max);
+  const std::vector<GradeBand> bands =
+      GradeBands(data.tw, data.tri, data.max, separator, scores);
+  out << "Оценки за резултат от " << Range(scores.first, scores.last) << " (десетичен знак „"
+      << separator << "“):\n";
+  for (int grade = 2; grade <= 6; ++grade) {
+    std::string ranges;
+    for (const GradeBand& band : bands) {
+      if (band.failed || band.outcome != GradeText(grade)) continue;
+      ranges += (ranges.empty() ? "" : ", ") + Range(band.first, band.last);
+    }
+    out << "  " << GradeText(grade) << ": " << (ranges.empty() ? "—" : ranges) << '\n';
+  }
+  for (const GradeBand& band : bands) {
+    if (band.failed) {
+      out << "  ?? (грешка „" << band.outcome << "“): " << Range(band.first, band.last) << '\n';
+    }
+  }
+}
+
+}  // namespace
+
+void PrintListing(std::ostream& out, const std::string& path, const RawFile& file,
+                  const TQuizData& data, bool count_read, char decimal_separator) {
+  out << "Файл: " << path << '\n';
+  out << "Заглавие: " << (data.Title ? ShownText(*data.Title) : "(не е прочетено)") << '\n';
+  if (!count_read) {
+    out << "Въпроси: броят на ред 5 не може да се прочете\n";
+    return;
+  }
+  const std::int64_t count = data.Questions.Count();
+  const std::int64_t in_file = QuestionsInFile(file, data);
+  out << "Въпроси: " << DecimalText(count);
+  if (in_file < count) {
+    out << ", от тях във файла: " << DecimalText(in_file) << " (останалите са празни)";
+  }
+  out << '\n';
+  for (std::int64_t k = 0; k < in_file; ++k) PrintQuestion(out, data, k);
+  PrintGrading(out, file, data, decimal_separator);
+}
+
+void PrintProblems(std::ostream& out, const std::string& path,
+                   const std::vector<Problem>& problems) {
+  out << "\nПроблеми: " << (problems.empty() ? "няма" : DecimalText(
+                                                          static_cast<std::int64_t>(problems.size())))
+      << '\n';
+  for (const Problem& problem : problems) {
+    out << path << ':' << DecimalText(problem.line) << ": " << problem.message << '\n';
+  }
+}
+
+}  // namespace quiz

@@ -1,0 +1,24 @@
+// What quiz-check prints: the quiz as the learner will see it, the grade each
+// score gives, and the problems, one a line as FILE:LINE: message.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Check.h"
+#include "QuizData.h"
+
+namespace quiz {
+
+// The title, the questions of the file with their answers, right letters and
+// points, the grading values beside the questions' total, and the whole
+// scores of each grade. `count_read` tells whether the loader got past line 5.
+void PrintListing(std::ostream& out, const std::string& path, const RawFile& file,
+                  const TQuizData& data, bool count_read, char decimal_separator);
+
+// "Проблеми: N" (or "няма"), then each problem as PATH:LINE: message.
+void PrintProblems(std::ostream& out, const std::string& path,
+                   const std::vector<Problem>& problems);
+
+}  // namespace quiz
