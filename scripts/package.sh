@@ -27,8 +27,7 @@ if [ "${1:-}" = "--try" ]; then
   XDG_RUNTIME_DIR="$(mktemp -d)"
   export XDG_RUNTIME_DIR
   trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    tests/e2e/take-quiz.sh /usr/bin/tamsor-quiz /usr/share/doc/tamsor-quiz/examples/main.tmz \
+  tests/e2e/with-xvfb.sh 1024x768 tests/e2e/take-quiz.sh /usr/bin/tamsor-quiz /usr/share/doc/tamsor-quiz/examples/main.tmz \
     build-package/artifacts
   /usr/bin/quiz-check /usr/share/doc/tamsor-quiz/examples/main.tmz >/dev/null
   echo "the installed program took the example quiz (remove it with: apt-get remove tamsor-quiz)"

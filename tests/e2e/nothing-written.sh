@@ -5,7 +5,7 @@
 # socket but local ones to the display and the session bus. Leaves the list
 # of files the process read in ARTIFACT_DIR/files-read.txt.
 #
-# usage: nothing-written.sh PROGRAM QUIZ_FILE ARTIFACT_DIR   (under xvfb-run)
+# usage: nothing-written.sh PROGRAM QUIZ_FILE ARTIFACT_DIR   (with an X server: with-xvfb.sh)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 program="$(realpath "$1")"
@@ -16,6 +16,9 @@ artifacts="$(cd "$3" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 trace="$work/trace.log"
+# A desktop session has its runtime folder; without one Qt would make one.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 cat > "$work/traced" <<WRAPPER
 #!/bin/sh
 exec strace -f -qq -o "$trace" \
@@ -49,6 +52,8 @@ while IFS= read -r call; do
       ;;  # the display
     connect*'sun_path="/tmp/dbus-'* | connect*'sun_path=@"/tmp/dbus-'* | connect*'sun_path="/run/'*'/bus"'*)
       ;;  # the session bus, and the accessibility bus when one runs
+    connect*'sun_path="/var/run/nscd/socket"'*)
+      ;;  # the C library asking the name service for the user's home folder
     connect* | bind* | listen*)
       report "$call" ;;
   esac

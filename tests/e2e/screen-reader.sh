@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs screen-reader.py in a fresh D-Bus session with the accessibility bus,
-# as a desktop session would have it. Run under xvfb-run.
+# as a desktop session would have it. Run with an X server (with-xvfb.sh).
 # usage: screen-reader.sh PROGRAM QUIZ_FILE
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"

@@ -5,7 +5,7 @@
 # result window and checks that the program ends with status 0. Saves a
 # screenshot of each window.
 #
-# usage: take-quiz.sh PROGRAM QUIZ_FILE ARTIFACT_DIR [SCALE]   (under xvfb-run)
+# usage: take-quiz.sh PROGRAM QUIZ_FILE ARTIFACT_DIR [SCALE]   (with an X server: with-xvfb.sh)
 # With SCALE 2 the program runs with QT_SCALE_FACTOR=2, as on a high-density
 # screen, and the screenshots are named *-2x.png.
 set -euo pipefail
