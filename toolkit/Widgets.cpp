@@ -85,12 +85,20 @@ QPixmap Picture(const QString& path) {
 }
 
 QPixmap TransparentPicture(const QString& path) {
-  QPixmap picture = Picture(path);
+  const QPixmap picture = Picture(path);
   if (picture.isNull()) return picture;
-  const QImage image = picture.toImage();
-  const QColor key = image.pixelColor(0, image.height() - 1);
-  picture.setMask(picture.createMaskFromColor(key, Qt::MaskInColor));
-  return picture;
+  // One pass over the pixels; a mask would cost a second picture and more.
+  QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = image.pixel(0, image.height() - 1);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (line[x] == key) line[x] = 0;
+    }
+  }
+  QPixmap transparent = QPixmap::fromImage(std::move(image));
+  transparent.setDevicePixelRatio(picture.devicePixelRatio());
+  return transparent;
 }
 
 QString StripMnemonics(const QString& text) {
