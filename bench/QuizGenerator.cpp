@@ -84,7 +84,8 @@ std::string Encode(std::string_view utf8) {
 
 class Writer {
  public:
-  explicit Writer(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+  Writer(const std::string& path, std::string_view line_end)
+      : file_(std::fopen(path.c_str(), "wb")), line_end_(line_end) {
     if (file_ == nullptr) throw Failure(IoErrorMessage(errno));
   }
   ~Writer() {
@@ -93,7 +94,7 @@ class Writer {
 
   void Line(std::string_view bytes) {
     buffer_.append(bytes);
-    buffer_ += "\r\n";
+    buffer_ += line_end_;
     if (buffer_.size() >= (1u << 20)) Flush();
   }
 
@@ -113,6 +114,7 @@ class Writer {
   }
 
   std::FILE* file_;
+  std::string_view line_end_;
   std::string buffer_;
 };
 
@@ -149,19 +151,26 @@ class TextMaker {
 
 }  // namespace
 
-void WriteQuizFile(const std::string& path, std::int64_t questions,
-                   const std::string& count_text) {
+void WriteQuizFile(const std::string& path, const QuizShape& shape) {
   TextMaker maker;
-  Writer out(path);
+  Writer out(path, shape.worst_case ? "\r" : "\r\n");
   out.Line("Tamsor Quiz");
   out.Line(Encode("Заглавие:"));
   out.Line(Encode("Обща култура за напреднали"));
   out.Line(Encode("Брой въпроси:"));
-  out.Line(count_text.empty() ? DecimalText(questions) : count_text);
+  out.Line(shape.count_text.empty() ? DecimalText(shape.questions) : shape.count_text);
   std::int64_t total = 0;
   const std::string number_label = Encode("Въпрос ");
   const std::string points_label = Encode("Точки:");
-  for (std::int64_t k = 1; k <= questions; ++k) {
+  for (std::int64_t k = 1; k <= shape.questions; ++k) {
+    if (shape.worst_case) {
+      const bool empty = k % 2 == 1;
+      for (const char* line : {"", "q", "a", "b", "c", "d", "A", "", "5", ""}) {
+        out.Line(empty ? "" : line);
+      }
+      total += empty ? 0 : 5;
+      continue;
+    }
     out.Line(number_label + DecimalText(k) + ":");
     out.Line(maker.Sentence('?'));
     for (int answer = 0; answer < 4; ++answer) out.Line(maker.Sentence('.'));
@@ -171,6 +180,10 @@ void WriteQuizFile(const std::string& path, std::int64_t questions,
     total += points;
     out.Line(DecimalText(points));
     out.Line("");
+  }
+  if (!shape.closing) {
+    out.Close();
+    return;
   }
   out.Line(Encode("Оценяване:"));
   out.Line(Encode("Максимум:"));

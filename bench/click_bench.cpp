@@ -1,6 +1,7 @@
 // One click on "СЛЕДВАЩ ВЪПРОС" in a large quiz: AnswerAndAdvance and then
-// ShowQuestion, at the first questions and at the last ones. The two must
-// take the same time, however far into the quiz the learner is.
+// ShowQuestion (and, in the "+paint" cases, the window painted again), at the
+// first questions and at the last ones. The two must take the same time,
+// however far into the quiz the learner is.
 //   quiz-bench-click FILE [Google Benchmark flags]
 // FILE is a generated quiz of many questions (scripts/bench.sh uses 100000).
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -16,13 +17,16 @@
 
 namespace {
 
-// Answers question `first` or the one after it (alternately, so that every
-// click shows a text different from the one before) and shows the next.
+// Each click answers one of kWindow questions in turn, from `first` on, and
+// shows the next. Texts differ in length from question to question; over a
+// window of this many the two ends of the quiz weigh the same on average.
+constexpr std::int32_t kWindow = 1000;
+
 void Click(benchmark::State& state, quiz::TForm1* form, std::int32_t first, bool paint) {
   std::int32_t offset = 0;
   for (auto _ : state) {
     quiz::TQuizProgress progress{first + offset, 0};
-    offset ^= 1;
+    offset = offset + 1 == kWindow ? 0 : offset + 1;
     const quiz::TOutcome outcome = quiz::AnswerAndAdvance(form->Data(), progress, 'A');
     form->ShowQuestion(progress.Index);
     if (paint) form->repaint();
@@ -52,8 +56,8 @@ int main(int argc, char* argv[]) {
   QApplication::processEvents();
 
   const auto count = static_cast<std::int32_t>(form.Data().Questions.Count());
-  if (count < 4) {
-    std::fprintf(stderr, "%s: the quiz needs at least 4 questions\n", path.c_str());
+  if (count < 2 * kWindow) {
+    std::fprintf(stderr, "%s: the quiz needs at least %d questions\n", path.c_str(), 2 * kWindow);
     return 1;
   }
   quiz::bench::RatioReporter reporter;
@@ -63,14 +67,15 @@ int main(int argc, char* argv[]) {
     bool paint;
   } cases[] = {
       {"click/first", 0, false},
-      {"click/last", count - 3, false},
+      {"click/last", count - 1 - kWindow, false},
       {"click+paint/first", 0, true},
-      {"click+paint/last", count - 3, true},
+      {"click+paint/last", count - 1 - kWindow, true},
   };
   for (const auto& c : cases) {
-    benchmark::RegisterBenchmark(c.name, Click, &form, c.first, c.paint)
+    auto* bench = benchmark::RegisterBenchmark(c.name, Click, &form, c.first, c.paint);
+    quiz::bench::WithFastest(bench)
         ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
+        ->Repetitions(9)
         ->ReportAggregatesOnly(true);
   }
   reporter.AddRatio("click at the end against the start", "click/last", "click/first", 1.2);

@@ -2,8 +2,9 @@
 // memory and finding its line ends:
 //   quiz-bench-load DIR [Google Benchmark flags]
 // DIR holds the files scripts/bench.sh generates with quiz-bench-make:
-// questions-100000.tmz, questions-1000000.tmz, count-1.tmz and
-// count-2147483647.tmz (one question each, the count on line 5 as named).
+// questions-100000.tmz, questions-1000000.tmz, worst-case-1000000.tmz (made
+// with --worst-case), count-1.tmz and count-2147483647.tmz (one question and
+// no closing lines, line 5 as named). Missing files are left out.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -52,18 +53,20 @@ int main(int argc, char* argv[]) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
   quiz::bench::RatioReporter reporter;
-  for (const char* name : {"questions-100000", "questions-1000000", "count-1",
-                           "count-2147483647"}) {
+  for (const char* name : {"questions-100000", "questions-1000000", "worst-case-1000000",
+                           "count-1", "count-2147483647"}) {
     const std::string path = dir + "/" + name + ".tmz";
     if (!Exists(path)) continue;
     const std::string floor = std::string("floor/") + name;
     const std::string load = std::string("load/") + name;
+    // Small files take microseconds, where more repetitions steady the median.
+    const bool large = std::string(name).find("count") != 0;
     for (const std::string& bench : {floor, load}) {
-      benchmark::RegisterBenchmark(bench.c_str(), bench == floor ? Floor : Load, path)
-          ->Unit(bench.find("questions") != std::string::npos ? benchmark::kMillisecond
-                                                              : benchmark::kMicrosecond)
+      quiz::bench::WithFastest(
+          benchmark::RegisterBenchmark(bench.c_str(), bench == floor ? Floor : Load, path))
+          ->Unit(large ? benchmark::kMillisecond : benchmark::kMicrosecond)
           ->UseRealTime()
-          ->Repetitions(5)
+          ->Repetitions(large ? 5 : 15)
           ->ReportAggregatesOnly(true);
     }
     reporter.AddRatio(std::string("load time, ") + name, load, floor, 3.0);

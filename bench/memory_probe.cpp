@@ -1,8 +1,9 @@
 // The peak memory of loading a quiz file, against the file's size:
 //   quiz-bench-memory load FILE    loads it as the program does
 //   quiz-bench-memory floor FILE   only reads it into memory (the floor)
-// Prints one line: file size, resident memory before, peak resident memory,
-// its growth, and the peak and the growth divided by the file's size.
+// Prints one line: the file's size, the resident memory before loading, the
+// peak resident memory and its growth, in MiB, and the peak and the growth
+// divided by the file's size.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -54,8 +55,8 @@ int main(int argc, char* argv[]) {
     }
     const double peak = PeakResidentBytes();
     constexpr double kMiB = 1024.0 * 1024.0;
-    std::printf("MEMORY %-5s %-24s file %9.3f MiB  before %7.3f MiB  peak %9.3f MiB  "
-                "growth %9.3f MiB  peak/file %6.2fx  growth/file %6.2fx  (%zu)\n",
+    std::printf("MEMORY %-5s %-24s file_mib=%.3f before_mib=%.3f peak_mib=%.3f "
+                "growth_mib=%.3f peak/file=%.2f growth/file=%.2f questions_or_lines=%zu\n",
                 argv[1], path.substr(path.find_last_of('/') + 1).c_str(), size / kMiB,
                 before / kMiB, peak / kMiB, (peak - before) / kMiB, peak / size,
                 (peak - before) / size, count);

@@ -1,5 +1,8 @@
 #include "QuizData.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "Cp1251.h"
 #include "Failure.h"
 #include "NumberText.h"
@@ -10,27 +13,63 @@ namespace quiz {
 std::string_view TextList::RawAt(std::int64_t k) const {
   if (k < 0 || k >= Count()) throw Failure("List index out of bounds (" + DecimalText(k) + ")");
   const auto index = static_cast<std::size_t>(k);
-  if (index >= ends_.size()) return {};
-  const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-  return std::string_view(bytes_).substr(begin, ends_[index] - begin);
+  if (index >= Stored()) return {};
+  const std::size_t begin = index == 0 ? 0 : EndOf(index - 1);
+  return std::string_view(bytes_).substr(begin, EndOf(index) - begin);
 }
 
 std::string TextList::At(std::int64_t k) const { return DecodeCp1251(RawAt(k)); }
+
+namespace {
+
+// Makes room for `size` elements, growing geometrically.
+template <typename Container>
+void Grow(Container& container, std::size_t size) {
+  if (size > container.capacity()) container.reserve(std::max(size, 2 * container.capacity()));
+}
+
+// Stores the ends of the empty entries before a new one (where the text so far
+// ends) and the new one's; the room must be there.
+template <typename Offset>
+void PutEnds(std::vector<Offset>& ends, std::size_t empty_before, std::size_t begin,
+             std::size_t end) {
+  ends.insert(ends.end(), empty_before, static_cast<Offset>(begin));
+  ends.push_back(static_cast<Offset>(end));
+}
+
+}  // namespace
 
 void TextList::Append(std::string_view bytes) {
   if (bytes.empty()) {
     ++trailing_empty_;
     return;
   }
-  ends_.insert(ends_.end(), static_cast<std::size_t>(trailing_empty_), bytes_.size());
-  trailing_empty_ = 0;
+  const std::size_t begin = bytes_.size();
+  const std::size_t end = begin + bytes.size();
+  const auto empty_before = static_cast<std::size_t>(trailing_empty_);
+  if (!wide_ && end > std::numeric_limits<std::uint32_t>::max()) {
+    wide_ends_.assign(narrow_ends_.begin(), narrow_ends_.end());
+    std::vector<std::uint32_t>().swap(narrow_ends_);
+    wide_ = true;
+  }
+  // Room first: when memory runs out, nothing has changed.
+  Grow(bytes_, end);
+  if (wide_) {
+    Grow(wide_ends_, wide_ends_.size() + empty_before + 1);
+    PutEnds(wide_ends_, empty_before, begin, end);
+  } else {
+    Grow(narrow_ends_, narrow_ends_.size() + empty_before + 1);
+    PutEnds(narrow_ends_, empty_before, begin, end);
+  }
   bytes_.append(bytes);
-  ends_.push_back(bytes_.size());
+  trailing_empty_ = 0;
 }
 
 void TextList::Clear() {
   bytes_.clear();
-  ends_.clear();
+  narrow_ends_.clear();
+  wide_ends_.clear();
+  wide_ = false;
   trailing_empty_ = 0;
 }
 

@@ -29,10 +29,11 @@ inline constexpr std::size_t kMaxEntryLength = 4095;
 // A list of texts, as the file has them. Entries are kept as the file's bytes
 // in one buffer and decoded when read. A run of empty entries at the end costs
 // nothing, so a quiz that announces far more questions than it holds takes no
-// more memory than its file.
+// more memory than its file. Every other entry costs its bytes and four more
+// (eight once the list holds more than 4 GiB of text).
 class TextList {
  public:
-  std::int64_t Count() const { return static_cast<std::int64_t>(ends_.size()) + trailing_empty_; }
+  std::int64_t Count() const { return static_cast<std::int64_t>(Stored()) + trailing_empty_; }
 
   // Entry k, decoded to UTF-8. Raises "List index out of bounds (k)" when k
   // is outside the list.
@@ -41,7 +42,8 @@ class TextList {
   // Entry k as the file's bytes; the same failure as At.
   std::string_view RawAt(std::int64_t k) const;
 
-  // Appends one entry, given as the file's bytes.
+  // Appends one entry, given as the file's bytes. Out of memory, raises
+  // std::bad_alloc and leaves the list as it was.
   void Append(std::string_view bytes);
 
   // Appends `count` empty entries.
@@ -50,8 +52,17 @@ class TextList {
   void Clear();
 
  private:
+  std::size_t Stored() const { return wide_ ? wide_ends_.size() : narrow_ends_.size(); }
+  std::size_t EndOf(std::size_t index) const {
+    return wide_ ? wide_ends_[index] : narrow_ends_[index];
+  }
+
   std::string bytes_;
-  std::vector<std::size_t> ends_;  // end of each stored entry in bytes_
+  // The end of each stored entry in bytes_: 32 bits each until the text
+  // passes 4 GiB, then 64 bits.
+  std::vector<std::uint32_t> narrow_ends_;
+  std::vector<std::size_t> wide_ends_;
+  bool wide_ = false;
   std::int64_t trailing_empty_ = 0;
 };
 

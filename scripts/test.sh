@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: once in a
-# plain debug build, once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# plain debug build, once with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then runs each fuzz target over its seeds.
 # Window tests run on Qt's offscreen platform; the end-to-end tests start their
 # own X server (Xvfb), so no display is needed. Screenshots taken by the tests
 # land in build-test/tests/artifacts/. As root, the Debian package is built,
@@ -27,6 +28,9 @@ run_suite() {  # run_suite BUILD_DIR [CMAKE_ARGS...]
 
 run_suite build-test
 run_suite build-asan -DQUIZ_SANITIZE=ON
+
+# The fuzz targets, each once over its seeds (clang, with the sanitizers).
+scripts/fuzz.sh --smoke
 
 # The Debian package: built, checked with lintian, installed and tried. Only
 # as root (as in CI), since installing changes the machine.

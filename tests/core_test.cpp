@@ -158,6 +158,11 @@ TEST(LoadQuizFile, EdgeCasesOfTheFile) {
   }
 }
 
+TEST(LoadQuizFile, ANulByteOnLine5IsNamedInTheMessage) {
+  const Loaded loaded = Load(CrLf(Head(std::string("2\0", 2)) + Closing()));
+  EXPECT_EQ(loaded.failure, std::string("'2\0' is not a valid integer value", 33));
+}
+
 TEST(LoadQuizFile, KeepsTheFirst4095BytesOfALongLineAndReadsOnAsUsual) {
   const std::string long_question(5000, 'q');
   const Loaded loaded =

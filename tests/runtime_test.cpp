@@ -55,6 +55,16 @@ TEST(IntegerText, RejectsEverythingElse) {
   }
 }
 
+TEST(IntegerText, NamesATextWithANulByteWhole) {
+  const std::string text("1\0", 2);
+  try {
+    IntegerText(text);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Message(), "'" + text + "' is not a valid integer value");
+  }
+}
+
 TEST(RealText, AcceptsTheGrammarWithEitherSeparator) {
   static const struct {
     const char* text;  // written with "." for the separator
