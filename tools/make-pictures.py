@@ -417,8 +417,8 @@ def earth_surface(maps, rot, nx, ny, nz, L, coast):
     if wet_surface > 0.0:
         # sun glint on water
         rz = 2 * ndl * nz - L[2]
-        spec = max(rz, 0.0) ** 24 * 70.0 * wet_surface
-        col = (col[0] + spec, col[1] + spec * 1.05, col[2] + spec * 1.1)
+        specular = max(rz, 0.0) ** 24 * 70.0 * wet_surface
+        col = (col[0] + specular, col[1] + specular * 1.05, col[2] + specular * 1.1)
     # clouds
     cl = smoothstep(maps.cloud_lo, maps.cloud_hi, c)
     if cl > 0:
