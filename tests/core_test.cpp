@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Failure.h"
+#include "FailureOf.h"
 #include "Grade.h"
 #include "MemorySource.h"
 #include "QuizData.h"
@@ -17,15 +18,6 @@ namespace quiz {
 namespace {
 
 using Texts = std::vector<std::string>;
-
-std::string FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.Message();
-  }
-  return "(no failure)";
-}
 
 Texts Entries(const TextList& list) {
   Texts texts;

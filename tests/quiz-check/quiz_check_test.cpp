@@ -25,6 +25,7 @@
 #include "Convert.h"
 #include "Cp1251.h"
 #include "Failure.h"
+#include "FailureOf.h"
 #include "Grade.h"
 #include "MemorySource.h"
 #include "NumberText.h"
@@ -38,15 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Data(const std::string& name) { return std::string(QUIZ_TEST_DATA) + "/" + name; }
-
-std::string FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.Message();
-  }
-  return "(no failure)";
-}
 
 std::string ReadBytes(const std::string& path) { return ReadWholeFile(path); }
 
