@@ -1,10 +1,10 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QIcon>
 
-#include "Guard.h"
-#include "NumberText.h"
+#include "toolkit/Guard.h"
+#include "runtime/NumberText.h"
 
 namespace quiz {
 namespace {

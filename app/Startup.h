@@ -3,8 +3,8 @@
 // benchmark, so that the benchmark measures exactly what the program does.
 #pragma once
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
 
 namespace quiz {
 

@@ -1,12 +1,12 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 
-#include "Guard.h"
-#include "Unit2.h"
-#include "Widgets.h"
+#include "toolkit/Guard.h"
+#include "app/Unit2.h"
+#include "toolkit/Widgets.h"
 
 namespace quiz {
 namespace {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "QuizData.h"
-#include "QuizProgress.h"
+#include "core/QuizData.h"
+#include "core/QuizProgress.h"
 
 class QLabel;
 class QRadioButton;

@@ -1,13 +1,13 @@
-#include "Unit2.h"
+#include "app/Unit2.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "Grade.h"
-#include "Guard.h"
-#include "NumberText.h"
-#include "Unit1.h"
-#include "Widgets.h"
+#include "core/Grade.h"
+#include "toolkit/Guard.h"
+#include "runtime/NumberText.h"
+#include "app/Unit1.h"
+#include "toolkit/Widgets.h"
 
 namespace quiz {
 namespace {

@@ -1,7 +1,7 @@
 // The program's entry: the application, its two windows and the event loop.
 #include <QApplication>
 
-#include "Startup.h"
+#include "app/Startup.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -1,4 +1,4 @@
-#include "FileBytes.h"
+#include "bench/FileBytes.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Failure.h"
-#include "TextFile.h"
+#include "runtime/Failure.h"
+#include "runtime/TextFile.h"
 
 namespace quiz::bench {
 namespace {

@@ -1,4 +1,4 @@
-#include "QuizGenerator.h"
+#include "bench/QuizGenerator.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Cp1251.h"
-#include "Failure.h"
-#include "NumberText.h"
-#include "TextFile.h"
+#include "runtime/Cp1251.h"
+#include "runtime/Failure.h"
+#include "runtime/NumberText.h"
+#include "runtime/TextFile.h"
 
 namespace quiz::bench {
 namespace {

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <string>
 
-#include "QuizProgress.h"
-#include "RatioReporter.h"
-#include "Unit1.h"
+#include "core/QuizProgress.h"
+#include "bench/RatioReporter.h"
+#include "app/Unit1.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "FileBytes.h"
-#include "QuizData.h"
-#include "RatioReporter.h"
+#include "bench/FileBytes.h"
+#include "core/QuizData.h"
+#include "bench/RatioReporter.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <exception>
 #include <string>
 
-#include "NumberText.h"
-#include "QuizGenerator.h"
+#include "runtime/NumberText.h"
+#include "bench/QuizGenerator.h"
 
 int main(int argc, char* argv[]) {
   quiz::bench::QuizShape shape;

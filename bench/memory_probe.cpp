@@ -12,8 +12,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "FileBytes.h"
-#include "QuizData.h"
+#include "bench/FileBytes.h"
+#include "core/QuizData.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <cstring>
 
-#include "ExposeQuit.h"
+#include "bench/ExposeQuit.h"
 
 int main(int argc, char* argv[]) {
   const bool text = argc > 1 && std::strcmp(argv[1], "--text") == 0;

@@ -3,8 +3,8 @@
 // current folder.
 #include <QApplication>
 
-#include "ExposeQuit.h"
-#include "Startup.h"
+#include "bench/ExposeQuit.h"
+#include "app/Startup.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

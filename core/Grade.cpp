@@ -1,9 +1,9 @@
-#include "Grade.h"
+#include "core/Grade.h"
 
 #include <cmath>
 
-#include "Failure.h"
-#include "NumberText.h"
+#include "runtime/Failure.h"
+#include "runtime/NumberText.h"
 
 namespace quiz {
 namespace {

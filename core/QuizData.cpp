@@ -1,12 +1,12 @@
-#include "QuizData.h"
+#include "core/QuizData.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "Cp1251.h"
-#include "Failure.h"
-#include "NumberText.h"
-#include "TextFile.h"
+#include "runtime/Cp1251.h"
+#include "runtime/Failure.h"
+#include "runtime/NumberText.h"
+#include "runtime/TextFile.h"
 
 namespace quiz {
 

@@ -1,9 +1,9 @@
-#include "QuizProgress.h"
+#include "core/QuizProgress.h"
 
 #include <limits>
 
-#include "Failure.h"
-#include "NumberText.h"
+#include "runtime/Failure.h"
+#include "runtime/NumberText.h"
 
 namespace quiz {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "QuizData.h"
+#include "core/QuizData.h"
 
 namespace quiz {
 

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Failure.h"
-#include "TextFile.h"
+#include "runtime/Failure.h"
+#include "runtime/TextFile.h"
 
 namespace quiz::fuzz {
 

@@ -16,9 +16,9 @@
 #include <limits>
 #include <memory>
 
-#include "FuzzSupport.h"
-#include "QuizData.h"
-#include "QuizProgress.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/QuizData.h"
+#include "core/QuizProgress.h"
 
 namespace {
 

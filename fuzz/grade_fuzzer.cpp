@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FuzzSupport.h"
-#include "Grade.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/Grade.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FuzzSupport.h"
-#include "NumberText.h"
+#include "fuzz/FuzzSupport.h"
+#include "runtime/NumberText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quiz::fuzz;

@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "Cp1251.h"
-#include "FuzzSupport.h"
-#include "QuizData.h"
+#include "runtime/Cp1251.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/QuizData.h"
 
 namespace quiz::fuzz {
 namespace {

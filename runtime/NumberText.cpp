@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "runtime/NumberText.h"
 
 #include <charconv>
 #include <clocale>
@@ -6,7 +6,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include "Failure.h"
+#include "runtime/Failure.h"
 
 namespace quiz {
 namespace {

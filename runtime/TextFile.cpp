@@ -1,4 +1,4 @@
-#include "TextFile.h"
+#include "runtime/TextFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Failure.h"
-#include "NumberText.h"
+#include "runtime/Failure.h"
+#include "runtime/NumberText.h"
 
 namespace quiz {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "Failure.h"
+#include "runtime/Failure.h"
 
 namespace quiz {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "Failure.h"
-#include "TextFile.h"
+#include "runtime/Failure.h"
+#include "runtime/TextFile.h"
 
 namespace quiz {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Failure.h"
-#include "FailureOf.h"
-#include "Grade.h"
-#include "MemorySource.h"
-#include "QuizData.h"
-#include "QuizProgress.h"
+#include "runtime/Failure.h"
+#include "tests/FailureOf.h"
+#include "core/Grade.h"
+#include "tests/MemorySource.h"
+#include "core/QuizData.h"
+#include "core/QuizProgress.h"
 
 namespace quiz {
 namespace {

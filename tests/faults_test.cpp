@@ -15,8 +15,8 @@
 #include <functional>
 #include <string>
 
-#include "Failure.h"
-#include "QuizData.h"
+#include "runtime/Failure.h"
+#include "core/QuizData.h"
 
 namespace quiz {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Cp1251.h"
-#include "Failure.h"
-#include "NumberText.h"
-#include "TextFile.h"
-#include "MemorySource.h"
+#include "runtime/Cp1251.h"
+#include "runtime/Failure.h"
+#include "runtime/NumberText.h"
+#include "runtime/TextFile.h"
+#include "tests/MemorySource.h"
 
 namespace quiz {
 namespace {

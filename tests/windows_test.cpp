@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "Guard.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Widgets.h"
+#include "toolkit/Guard.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "toolkit/Widgets.h"
 
 namespace quiz {
 namespace {

@@ -1,10 +1,10 @@
-#include "Guard.h"
+#include "toolkit/Guard.h"
 
 #include <QMessageBox>
 #include <QString>
 #include <new>
 
-#include "Failure.h"
+#include "runtime/Failure.h"
 
 namespace quiz {
 namespace {

@@ -1,4 +1,4 @@
-#include "Widgets.h"
+#include "toolkit/Widgets.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

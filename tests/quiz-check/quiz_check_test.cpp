@@ -20,18 +20,18 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Bands.h"
-#include "Check.h"
-#include "Convert.h"
-#include "Cp1251.h"
-#include "Failure.h"
-#include "FailureOf.h"
-#include "Grade.h"
-#include "MemorySource.h"
-#include "NumberText.h"
-#include "QuizData.h"
-#include "TextFile.h"
-#include "Utf8.h"
+#include "tools/quiz-check/Bands.h"
+#include "tools/quiz-check/Check.h"
+#include "tools/quiz-check/Convert.h"
+#include "runtime/Cp1251.h"
+#include "runtime/Failure.h"
+#include "tests/FailureOf.h"
+#include "core/Grade.h"
+#include "tests/MemorySource.h"
+#include "runtime/NumberText.h"
+#include "core/QuizData.h"
+#include "runtime/TextFile.h"
+#include "tools/quiz-check/Utf8.h"
 
 namespace quiz {
 namespace {

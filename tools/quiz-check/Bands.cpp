@@ -1,12 +1,12 @@
-#include "Bands.h"
+#include "tools/quiz-check/Bands.h"
 
 #include <cmath>
 #include <limits>
 #include <utility>
 
-#include "Failure.h"
-#include "Grade.h"
-#include "NumberText.h"
+#include "runtime/Failure.h"
+#include "core/Grade.h"
+#include "runtime/NumberText.h"
 
 namespace quiz {
 namespace {

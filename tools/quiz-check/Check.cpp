@@ -1,14 +1,14 @@
-#include "Check.h"
+#include "tools/quiz-check/Check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "Bands.h"
-#include "Cp1251.h"
-#include "NumberText.h"
-#include "TextFile.h"
-#include "Utf8.h"
+#include "tools/quiz-check/Bands.h"
+#include "runtime/Cp1251.h"
+#include "runtime/NumberText.h"
+#include "runtime/TextFile.h"
+#include "tools/quiz-check/Utf8.h"
 
 namespace quiz {
 namespace {

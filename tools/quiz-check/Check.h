@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "QuizData.h"
+#include "core/QuizData.h"
 
 namespace quiz {
 

@@ -1,4 +1,4 @@
-#include "Convert.h"
+#include "tools/quiz-check/Convert.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Cp1251.h"
-#include "Failure.h"
-#include "TextFile.h"
-#include "Utf8.h"
+#include "runtime/Cp1251.h"
+#include "runtime/Failure.h"
+#include "runtime/TextFile.h"
+#include "tools/quiz-check/Utf8.h"
 
 namespace quiz {
 namespace {

@@ -1,8 +1,8 @@
-#include "Listing.h"
+#include "tools/quiz-check/Listing.h"
 
-#include "Bands.h"
-#include "Grade.h"
-#include "NumberText.h"
+#include "tools/quiz-check/Bands.h"
+#include "core/Grade.h"
+#include "runtime/NumberText.h"
 
 namespace quiz {
 namespace {

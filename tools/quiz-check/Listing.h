@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Check.h"
-#include "QuizData.h"
+#include "tools/quiz-check/Check.h"
+#include "core/QuizData.h"
 
 namespace quiz {
 

@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "tools/quiz-check/Utf8.h"
 
 #include <cstdio>
 

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "Check.h"
-#include "Convert.h"
-#include "Failure.h"
-#include "Listing.h"
-#include "NumberText.h"
-#include "QuizData.h"
+#include "tools/quiz-check/Check.h"
+#include "tools/quiz-check/Convert.h"
+#include "runtime/Failure.h"
+#include "tools/quiz-check/Listing.h"
+#include "runtime/NumberText.h"
+#include "core/QuizData.h"
 
 namespace quiz {
 namespace {
