@@ -4,7 +4,8 @@
 Pictures (each also written at double resolution with the Qt "@2x" suffix):
   res/icon.png            32x32   globe in a red frame, at most 16 colours
   res/earth.png           240x180 the Earth seen from space on pure black
-                                  (black is the transparent key colour)
+                                  (black is the transparent key colour; its
+                                  edges are blended with the window's blue)
   res/check.png           16x16   red check mark on purple (128,0,128) key
   res/check-disabled.png  16x16   the same check mark in greys
   res/paper.png           640x480 ruled yellow notebook paper with punched holes
@@ -372,6 +373,8 @@ def draw_icon(scale, maps, spin=-30.0):
 
 EARTH_NIGHT = (3.0, 6.0, 22.0)        # darkest planet colour (never pure black)
 EARTH_FLOOR = (2, 3, 12)
+GLOW = (110, 165, 255)                # the atmosphere's glow beyond the limb
+WINDOW_BLUE = (0, 64, 128)            # the question window, seen through the black
 
 
 def earth_surface(maps, rot, nx, ny, nz, L, coast):
@@ -436,17 +439,25 @@ def earth_surface(maps, rot, nx, ny, nz, L, coast):
 
 
 def earth_glow(dist_out, ux, uy, L, width):
-    """Thin atmosphere glow just outside the limb (dist_out >= 0)."""
+    """Thin atmosphere glow just outside the limb (dist_out >= 0): its colour
+    and how much of it covers what lies beneath (0..1)."""
     if dist_out >= width:
-        return (0.0, 0.0, 0.0)
+        return GLOW, 0.0
     side = clamp(0.55 * (ux * L[0] + uy * L[1]) / math.hypot(L[0], L[1]) + 0.45)
-    f = (1.0 - dist_out / width) ** 2 * side
-    return (110 * f, 165 * f, 255 * f)
+    return GLOW, (1.0 - dist_out / width) ** 2 * side
 
 
 def draw_earth(scale, maps):
+    """The Earth and a few stars on black, the transparent key colour.
+
+    The picture lies on the question window's blue, which shows through the
+    black. So every pixel that is only partly planet, glow or star (the
+    anti-aliased limb, the fading glow, a star's halo) is blended with that
+    blue, never with black: blended with black it would stay a dark rim or a
+    dark speck on the blue. Pixels that come out as the plain window blue are
+    written as black again, so they stay transparent."""
     W, H = 240 * scale, 180 * scale
-    img = Image(W, H, (0, 0, 0))
+    img = Image(W, H, WINDOW_BLUE)
     cx, cy, R = 100.0 * scale, 90.0 * scale, 80.0 * scale
     glow_w = 4.0 * scale
     rot = rotation(-20.0, 22.0)
@@ -481,8 +492,7 @@ def draw_earth(scale, maps):
                         f = max(f, 0.35 * b * (1 - max(ax, ay) / (2.6 * scale)))
                 if f * 255 < 24:
                     continue
-                old = img.get(x, y)
-                img.put(x, y, tuple(max(o, int(t * min(f, 1.0))) for o, t in zip(old, tint)))
+                img.put(x, y, to_byte(mix(img.get(x, y), tint, min(f, 1.0))))
 
     n = 4
     inv = 1.0 / R
@@ -499,34 +509,36 @@ def draw_earth(scale, maps):
                 col = earth_surface(maps, rot, nx, ny, nz, L, coast)
                 img.put(x, y, to_byte(tuple(max(a, b) for a, b in zip(col, EARTH_FLOOR))))
                 continue
-            # edge / glow pixels: supersample
+            # edge / glow pixels: supersampled; outside the planet the glow
+            # covers what is already there (the window blue, or a star)
+            beneath = img.get(x, y)
             acc = [0.0, 0.0, 0.0]
-            inside = 0
             for sy in range(n):
                 for sx in range(n):
                     px = x + (sx + 0.5) / n - cx
                     py = y + (sy + 0.5) / n - cy
                     ds = math.sqrt(px * px + py * py)
                     if ds <= R:
-                        inside += 1
                         nx, ny = px * inv, -py * inv
                         nz = math.sqrt(max(0.0, 1.0 - nx * nx - ny * ny))
                         col = earth_surface(maps, rot, nx, ny, nz, L, coast)
                         col = tuple(max(a, b) for a, b in zip(col, EARTH_FLOOR))
                     else:
-                        col = earth_glow(ds - R, px / ds, -py / ds, L, glow_w)
+                        glow, cover = earth_glow(ds - R, px / ds, -py / ds, L, glow_w)
+                        col = mix(beneath, glow, cover)
                     acc[0] += col[0]
                     acc[1] += col[1]
                     acc[2] += col[2]
             k = 1.0 / (n * n)
-            col = to_byte((acc[0] * k, acc[1] * k, acc[2] * k))
-            old = img.get(x, y)
-            if inside == 0:
-                # pure glow over the background (possibly over a star)
-                col = tuple(max(a, b) for a, b in zip(col, old))
-            elif col == (0, 0, 0):
-                col = (0, 0, 1)  # partly planet: never the transparent key
-            img.put(x, y, col)
+            img.put(x, y, to_byte((acc[0] * k, acc[1] * k, acc[2] * k)))
+
+    for y in range(H):
+        for x in range(W):
+            c = img.get(x, y)
+            if c == WINDOW_BLUE:
+                img.put(x, y, (0, 0, 0))
+            elif c == (0, 0, 0):
+                img.put(x, y, (0, 0, 1))  # never the transparent key by chance
     assert img.get(0, H - 1) == (0, 0, 0)
     return img
 
