@@ -8,5 +8,5 @@ exec dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   launcher=$!
   trap "kill $launcher 2>/dev/null || true" EXIT
-  /usr/bin/python3 "$0" "$1" "$2"
+  /usr/bin/python3 -B "$0" "$1" "$2"
 ' "$here/screen-reader.py" "$1" "$2" 2> >(grep -v -e "^dbus-daemon" -e "SpiRegistry daemon" >&2)
