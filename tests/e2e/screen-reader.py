@@ -70,9 +70,13 @@ def take_the_example_quiz(folder):
         else:
             # The last press opens the result window modally, and an action
             # is answered only when its handler returns; a screen reader's
-            # user presses Enter here, so do that.
+            # user presses Enter here, so do that. The key goes in a command
+            # of its own: chained after "search", xdotool aims it at the
+            # window found, and the result window then closes by itself some
+            # 0.6 s later, as under a held key's repeat.
             subprocess.run(["xdotool", "search", "--name", "^Обща култура$", "windowfocus",
-                            "--sync", "key", "Return"], check=True)
+                            "--sync"], check=True)
+            subprocess.run(["xdotool", "key", "Return"], check=True)
 
     result = window(TITLE, "dialog", "РЕЗУЛТАТ:")
     read_until("the result window", lambda: [t for t in read(result) if t[0] != "image"],
