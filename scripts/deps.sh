@@ -10,10 +10,11 @@ set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-dejavu-extra)
 test_packages=(libgtest-dev xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
-               dbus-daemon at-spi2-core python3-pyatspi strace)
+               dbus-daemon at-spi2-core python3-pyatspi strace
+               appstream desktop-file-utils man-db groff-base)
 bench_packages=(libbenchmark-dev hyperfine)
 coverage_packages=(gcovr)
-package_packages=(dpkg-dev lintian desktop-file-utils xvfb xdotool imagemagick)
+package_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xdotool imagemagick)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;

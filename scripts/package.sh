@@ -17,8 +17,9 @@ package="$(ls build-package/tamsor-quiz_*.deb)"
 echo "built $package"
 
 desktop-file-validate packaging/tamsor-quiz.desktop
-# Errors fail the build; warnings are shown.
-lintian --fail-on error --tag-display-limit 0 "$package" 2> >(grep -v "root privileges" >&2)
+appstreamcli validate --no-net packaging/*.metainfo.xml
+# Errors and warnings fail the build.
+lintian --fail-on error,warning --tag-display-limit 0 "$package" 2> >(grep -v "root privileges" >&2)
 
 if [ "${1:-}" = "--try" ]; then
   sudo=()
