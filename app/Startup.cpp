@@ -3,24 +3,20 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "toolkit/Guard.h"
 #include "runtime/NumberText.h"
+#include "toolkit/Widgets.h"
 
 namespace quiz {
-namespace {
 
-bool SetUpApplication() {
-  SetApplicationTitle("Tamsor Quiz");
+void SetUpApplication() {
   QApplication::setApplicationName(QStringLiteral("Tamsor Quiz"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
-  return true;
+  SetUpToolkit();
 }
 
-}  // namespace
-
-TProgram::TProgram()
-    : set_up_(SetUpApplication()), form2_(form1_, UserDecimalSeparator()) {
-  form1_.SetResultWindow(&form2_);
+TProgram::TProgram(const std::string& quiz_path)
+    : form1_(quiz_path, [this] { form2_.ShowModal(); }),
+      form2_(form1_.Data(), form1_.Progress(), UserDecimalSeparator()) {
   form1_.show();
 }
 

@@ -1,22 +1,34 @@
-// The program's start-up: the application's title and icon, then its two
-// windows in their order. Shared by the program's entry and its start-up
-// benchmark, so that the benchmark measures exactly what the program does.
+// The program's start-up: the application's set-up, then its two windows in
+// their order. Shared by the program's entry and its start-up benchmark, so
+// that the benchmark measures exactly what the program does.
 #pragma once
+
+#include <string>
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "core/QuizData.h"
 
 namespace quiz {
 
-// The windows of a running program. Creating it sets up the application,
-// creates the question window (which loads the quiz, before any other window
-// exists), then the result window, hidden, and shows the question window.
+// Sets up the application once, after the QApplication is made and before
+// any window: its name "Tamsor Quiz" (the caption of every error box), its
+// icon, and what the window layer relies on (fonts, accessibility).
+void SetUpApplication();
+
+// The windows of a running program, and the one place that knows both.
+// Creating it creates the question window (which loads the quiz from
+// `quiz_path`, before any other window exists), then the result window,
+// hidden, and shows the question window. When the quiz ends, the result
+// window is shown modally before the question window closes.
 class TProgram {
  public:
-  TProgram();
+  explicit TProgram(const std::string& quiz_path = kQuizFileName);
+
+  TForm1& QuestionWindow() { return form1_; }
+  TForm2& ResultWindow() { return form2_; }
 
  private:
-  bool set_up_;  // the application is set up before the windows are made
   TForm1 form1_;
   TForm2 form2_;
 };

@@ -3,9 +3,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <utility>
 
 #include "toolkit/Guard.h"
-#include "app/Unit2.h"
 #include "toolkit/Widgets.h"
 
 namespace quiz {
@@ -16,7 +16,9 @@ constexpr QColor kPanelColour(128, 128, 255);
 constexpr QColor kQuestionColour(0, 128, 255);
 constexpr QColor kAnswerColour(128, 255, 255);
 
-void Paint(QWidget* widget, QColor background, QColor text = QColor()) {
+// Gives a widget its own background colour, filled in under it, and when
+// `text` is valid the colour of its text.
+void SetColours(QWidget* widget, QColor background, QColor text = QColor()) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, background);
   palette.setColor(QPalette::Button, background);
@@ -33,17 +35,18 @@ QRadioButton* MakeAnswer(const char* name, const char* text, QRect geometry, QWi
   answer->setObjectName(QString::fromUtf8(name));
   answer->setGeometry(geometry);
   answer->setCursor(Qt::PointingHandCursor);
-  Paint(answer, kAnswerColour);
+  SetColours(answer, kAnswerColour);
   return answer;
 }
 
 }  // namespace
 
-TForm1::TForm1(const std::string& quiz_path) {
+TForm1::TForm1(const std::string& quiz_path, std::function<void()> quiz_ended)
+    : quiz_ended_(std::move(quiz_ended)) {
   setObjectName(QStringLiteral("Form1"));
   MakeFixedDialog(this, 481, 313);
   setFont(ProgramFont(11));
-  Paint(this, kWindowColour);
+  SetColours(this, kWindowColour);
   SetCaption(this, "ТАМСОР КРЕНДИВ");
 
   // Back to front: the picture lies beneath the controls it overlaps.
@@ -53,15 +56,15 @@ TForm1::TForm1(const std::string& quiz_path) {
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image1->setPixmap(TransparentPicture(QStringLiteral(":/res/earth.png")));
 
-  Panel1 = new MnemonicLabel(QStringLiteral("Panel1"), Qt::AlignCenter, false, this);
+  Panel1 = new MnemonicLabel(QStringLiteral("Panel1"), Qt::AlignCenter, this);
   Panel1->setGeometry(0, 0, 481, 49);
-  Paint(Panel1, kPanelColour);
+  SetColours(Panel1, kPanelColour);
   Panel1->SetText("PLEASE WAIT...");
 
-  StaticText1 = new MnemonicLabel(QStringLiteral("StaticText1"), Qt::AlignLeft | Qt::AlignTop,
-                                  true, this);
+  StaticText1 = new MnemonicLabel(QStringLiteral("StaticText1"),
+                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, this);
   StaticText1->setGeometry(92, 112, 297, 41);
-  Paint(StaticText1, kQuestionColour, Qt::white);
+  SetColours(StaticText1, kQuestionColour, Qt::white);
   StaticText1->SetText("QUESTION");
 
   RadioButton1 = MakeAnswer("RadioButton1", "A", QRect(92, 152, 297, 17), this);
@@ -126,7 +129,7 @@ void TForm1::SpeedButton1Click() {
     ShowQuestion(progress_.Index);
     return;
   }
-  if (form2_ != nullptr) form2_->ShowModal();
+  if (quiz_ended_) quiz_ended_();
   close();
 }
 

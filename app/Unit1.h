@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,16 +22,15 @@ namespace quiz {
 
 class MnemonicLabel;
 class SpeedButton;
-class TForm2;
 
 class TForm1 : public QWidget {
  public:
   // Creates the window and runs FormCreate, which loads the quiz from
   // `quiz_path`; a failure is reported and the window is created all the same.
-  explicit TForm1(const std::string& quiz_path = kQuizFileName);
-
-  // The window shown modally at the end of the quiz, before this one closes.
-  void SetResultWindow(TForm2* form2) { form2_ = form2; }
+  // `quiz_ended` is called when the last question is settled, before this
+  // window closes (the program shows the result window from it).
+  explicit TForm1(const std::string& quiz_path = kQuizFileName,
+                  std::function<void()> quiz_ended = {});
 
   const TQuizData& Data() const { return data_; }
   const TQuizProgress& Progress() const { return progress_; }
@@ -57,7 +57,7 @@ class TForm1 : public QWidget {
 
   TQuizData data_;
   TQuizProgress progress_;
-  TForm2* form2_ = nullptr;
+  const std::function<void()> quiz_ended_;
   bool centred_ = false;
 
   QLabel* Image1;

@@ -4,9 +4,10 @@
 #include <QLabel>
 
 #include "core/Grade.h"
+#include "core/QuizData.h"
+#include "core/QuizProgress.h"
 #include "toolkit/Guard.h"
 #include "runtime/NumberText.h"
-#include "app/Unit1.h"
 #include "toolkit/Widgets.h"
 
 namespace quiz {
@@ -16,7 +17,7 @@ QLabel* MakeLabel(const char* name, const char* text, QPoint position, QWidget* 
   auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->setObjectName(QString::fromUtf8(name));
   label->setTextFormat(Qt::PlainText);
-  label->setFont(ProgramFont(16, true));
+  label->setFont(ProgramFont(16, QFont::Bold));
   label->move(position);
   label->adjustSize();
   return label;
@@ -24,8 +25,8 @@ QLabel* MakeLabel(const char* name, const char* text, QPoint position, QWidget* 
 
 }  // namespace
 
-TForm2::TForm2(const TForm1& form1, char decimal_separator)
-    : form1_(form1), decimal_separator_(decimal_separator) {
+TForm2::TForm2(const TQuizData& quiz, const TQuizProgress& progress, char decimal_separator)
+    : quiz_(quiz), progress_(progress), decimal_separator_(decimal_separator) {
   setObjectName(QStringLiteral("Form2"));
   MakeFixedDialog(this, 375, 207);
   setFont(ProgramFont(11));
@@ -63,10 +64,9 @@ void TForm2::ShowModal() {
 }
 
 void TForm2::FormShow() {
-  Label3->setText(QString::fromStdString(DecimalText(form1_.Progress().Score)));
-  const TQuizData& quiz = form1_.Data();
-  const std::string grade = ComputeGrade(Label3->text().toStdString(), quiz.tw, quiz.tri,
-                                         quiz.max, decimal_separator_);
+  Label3->setText(QString::fromStdString(DecimalText(progress_.Score)));
+  const std::string grade = ComputeGrade(Label3->text().toStdString(), quiz_.tw, quiz_.tri,
+                                         quiz_.max, decimal_separator_);
   Label5->setText(QString::fromStdString(grade));
   Label5->adjustSize();
 }

@@ -9,13 +9,15 @@ class QLabel;
 namespace quiz {
 
 class SpeedButton;
-class TForm1;
+struct TQuizData;
+struct TQuizProgress;
 
 class TForm2 : public QDialog {
  public:
-  // Created hidden; reads the score and grading values from `form1` when
-  // shown. `decimal_separator` is the one the file's maximum score uses.
-  TForm2(const TForm1& form1, char decimal_separator);
+  // Created hidden; reads the grading values from `quiz` and the score from
+  // `progress` when shown, so both must outlive the window.
+  // `decimal_separator` is the one the file's maximum score uses.
+  TForm2(const TQuizData& quiz, const TQuizProgress& progress, char decimal_separator);
 
   // Runs FormShow, then shows the window modally until it is closed. A
   // failure of FormShow is reported first; the window is shown all the same.
@@ -30,7 +32,8 @@ class TForm2 : public QDialog {
  private:
   void FormShow();
 
-  const TForm1& form1_;
+  const TQuizData& quiz_;
+  const TQuizProgress& progress_;
   const char decimal_separator_;
 
   QLabel* Image1;

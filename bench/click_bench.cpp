@@ -13,6 +13,7 @@
 
 #include "core/QuizProgress.h"
 #include "bench/RatioReporter.h"
+#include "app/Startup.h"
 #include "app/Unit1.h"
 
 namespace {
@@ -51,6 +52,7 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
+  quiz::SetUpApplication();
   quiz::TForm1 form(path);
   form.show();
   QApplication::processEvents();

@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/Guard.h"
+#include "app/Startup.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "toolkit/Guard.h"
 #include "toolkit/Widgets.h"
 
 namespace quiz {
@@ -106,7 +107,35 @@ void ClickNext(QWidget* window) {
 
 const std::vector<std::string> kDesignTimeQuestion = {"QUESTION", "A", "B", "C", "D"};
 
-TEST(ReportError, AppendsAFullStopAfterLettersAndDigitsOnly) {
+// The program's windows on a quiz from tests/data, built as the program
+// builds them, with a watcher that answers every modal window.
+class WindowTest : public ::testing::Test {
+ protected:
+  // Builds both windows on `file` (a path below tests/data), shows the
+  // question window and waits until it is on screen. Windows and watcher of
+  // an earlier call are gone first, so a table of cases may call it in turn.
+  void Open(const std::string& file) {
+    program_.reset();
+    watcher_.emplace();
+    program_.emplace(kData + file);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form1()));
+  }
+
+  TForm1& Form1() { return program_->QuestionWindow(); }
+  TForm2& Form2() { return program_->ResultWindow(); }
+  ModalWatcher& Watcher() { return *watcher_; }
+
+ private:
+  std::optional<ModalWatcher> watcher_;
+  std::optional<TProgram> program_;
+};
+
+using QuestionWindow = WindowTest;
+using ResultWindow = WindowTest;
+using Keyboard = WindowTest;
+using HighDensity = WindowTest;
+
+TEST(ReportText, AppendsAFullStopAfterLettersAndDigitsOnly) {
   static const struct {
     const char* message;
     const char* shown;
@@ -123,15 +152,13 @@ TEST(ReportError, AppendsAFullStopAfterLettersAndDigitsOnly) {
   for (const auto& c : cases) EXPECT_EQ(ReportText(c.message), c.shown) << c.message;
 }
 
-TEST(QuestionWindow, WithoutAQuizFileReportsItAndOpensWithItsDesignTimeTexts) {
-  ModalWatcher watcher;
-  TForm1 form(kData + "/missing/main.tmz");
+TEST_F(QuestionWindow, WithoutAQuizFileReportsItAndOpensWithItsDesignTimeTexts) {
+  Open("/missing/main.tmz");
+  ModalWatcher& watcher = Watcher();
+  TForm1& form = Form1();
   ASSERT_EQ(watcher.seen, std::vector<std::string>{"box Tamsor Quiz: File not found."});
   EXPECT_EQ(watcher.icons[0], QMessageBox::Critical);
   EXPECT_EQ(watcher.buttons[0], QMessageBox::Ok);
-
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(form.windowHandle()->title().toStdString(), "ТАМСОР КРЕНДИВ");
   EXPECT_EQ(Text(&form, "Panel1"), "PLEASE WAIT...");
   EXPECT_EQ(QuestionArea(&form), kDesignTimeQuestion);
@@ -139,9 +166,9 @@ TEST(QuestionWindow, WithoutAQuizFileReportsItAndOpensWithItsDesignTimeTexts) {
   EXPECT_FALSE(AnyChecked(&form));
 }
 
-TEST(QuestionWindow, KeepsItsLayout) {
-  ModalWatcher watcher;
-  TForm1 form(kData + "/three.tmz");
+TEST_F(QuestionWindow, KeepsItsLayout) {
+  Open("/three.tmz");
+  TForm1& form = Form1();
   EXPECT_EQ(form.size(), QSize(481, 313));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
   static const struct {
@@ -163,11 +190,10 @@ TEST(QuestionWindow, KeepsItsLayout) {
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0, 64, 128));
 }
 
-TEST(QuestionWindow, ShowsTheTitleAndTheFirstQuestion) {
-  ModalWatcher watcher;
-  TForm1 form(kData + "/three.tmz");
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+TEST_F(QuestionWindow, ShowsTheTitleAndTheFirstQuestion) {
+  Open("/three.tmz");
+  ModalWatcher& watcher = Watcher();
+  TForm1& form = Form1();
   EXPECT_TRUE(watcher.seen.empty());
   EXPECT_EQ(form.windowHandle()->title().toStdString(), "Три въпроса");
   EXPECT_EQ(Text(&form, "Panel1"), "Три въпроса");
@@ -176,7 +202,7 @@ TEST(QuestionWindow, ShowsTheTitleAndTheFirstQuestion) {
   EXPECT_FALSE(AnyChecked(&form));
 }
 
-TEST(QuestionWindow, FailuresAfterTheTitleLeaveTheTitleShown) {
+TEST_F(QuestionWindow, FailuresAfterTheTitleLeaveTheTitleShown) {
   static const struct {
     const char* file;
     const char* report;
@@ -186,8 +212,9 @@ TEST(QuestionWindow, FailuresAfterTheTitleLeaveTheTitleShown) {
       {"/no-count.tmz", "box Tamsor Quiz: 'три' is not a valid integer value.", "Без брой"},
   };
   for (const auto& c : cases) {
-    ModalWatcher watcher;
-    TForm1 form(kData + c.file);
+    Open(c.file);
+    ModalWatcher& watcher = Watcher();
+    TForm1& form = Form1();
     EXPECT_EQ(watcher.seen, std::vector<std::string>{c.report}) << c.file;
     EXPECT_EQ(form.windowTitle().toStdString(), c.title) << c.file;
     EXPECT_EQ(Text(&form, "Panel1"), c.title) << c.file;
@@ -195,11 +222,9 @@ TEST(QuestionWindow, FailuresAfterTheTitleLeaveTheTitleShown) {
   }
 }
 
-TEST(QuestionWindow, ShowsQuizTextsAsPlainTextWithTheAmpersandRule) {
-  ModalWatcher watcher;
-  TForm1 form(kData + "/markup.tmz");
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+TEST_F(QuestionWindow, ShowsQuizTextsAsPlainTextWithTheAmpersandRule) {
+  Open("/markup.tmz");
+  TForm1& form = Form1();
   // The caption shows the title exactly, "[*]" and "&" included.
   EXPECT_EQ(form.windowHandle()->title().toStdString(), "<b>R&&D</b> [*] Тест");
   for (const char* name : {"Panel1", "StaticText1"}) {
@@ -253,15 +278,11 @@ TEST(TransparentPicture, DrawsTheLowerLeftColourAsTransparent) {
   }
 }
 
-TEST(QuestionWindow, AnsweredRightWrongRightEndsWithTheResultWindow) {
-  ModalWatcher watcher;
-  TForm2* result = nullptr;
-  TForm1 form(kData + "/three.tmz");
-  TForm2 form2(form, '.');
-  result = &form2;
-  form.SetResultWindow(result);
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+TEST_F(QuestionWindow, AnsweredRightWrongRightEndsWithTheResultWindow) {
+  Open("/three.tmz");
+  ModalWatcher& watcher = Watcher();
+  TForm1& form = Form1();
+  TForm2& form2 = Form2();
 
   Choose(&form, 2);  // right: 5 points
   ClickNext(&form);
@@ -278,13 +299,10 @@ TEST(QuestionWindow, AnsweredRightWrongRightEndsWithTheResultWindow) {
   EXPECT_FALSE(form2.isVisible());
 }
 
-TEST(QuestionWindow, WithoutAQuizFileOneClickGradesWithAFailure) {
-  ModalWatcher watcher;
-  TForm1 form(kData + "/missing.tmz");
-  TForm2 form2(form, '.');
-  form.SetResultWindow(&form2);
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+TEST_F(QuestionWindow, WithoutAQuizFileOneClickGradesWithAFailure) {
+  Open("/missing.tmz");
+  ModalWatcher& watcher = Watcher();
+  TForm1& form = Form1();
   ClickNext(&form);
   EXPECT_EQ(watcher.seen, (std::vector<std::string>{
                               "box Tamsor Quiz: File not found.",
@@ -294,11 +312,10 @@ TEST(QuestionWindow, WithoutAQuizFileOneClickGradesWithAFailure) {
   EXPECT_FALSE(form.isVisible());
 }
 
-TEST(QuestionWindow, BadPointsKeepTheQuestionAndItsChoice) {
-  ModalWatcher watcher;
-  TForm1 form(kData + "/bad-points.tmz");
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+TEST_F(QuestionWindow, BadPointsKeepTheQuestionAndItsChoice) {
+  Open("/bad-points.tmz");
+  ModalWatcher& watcher = Watcher();
+  TForm1& form = Form1();
   Choose(&form, 2);  // right, but the points are "десет"
   ClickNext(&form);
   EXPECT_EQ(watcher.seen,
@@ -315,13 +332,11 @@ TEST(QuestionWindow, BadPointsKeepTheQuestionAndItsChoice) {
   EXPECT_EQ(form.Progress().Score, 0);
 }
 
-TEST(QuestionWindow, ClosingItEndsTheProgramWithoutTheResultWindow) {
-  ModalWatcher watcher;
-  TForm1 form(kData + "/three.tmz");
-  TForm2 form2(form, '.');
-  form.SetResultWindow(&form2);
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+TEST_F(QuestionWindow, ClosingItEndsTheProgramWithoutTheResultWindow) {
+  Open("/three.tmz");
+  ModalWatcher& watcher = Watcher();
+  TForm1& form = Form1();
+  TForm2& form2 = Form2();
   // Closing the window ends the event loop; the second timer only keeps a
   // broken build from hanging.
   QTimer::singleShot(0, &form, &QWidget::close);
@@ -343,7 +358,7 @@ void Press(QWidget* window, int key, const QString& text, Qt::KeyboardModifiers 
   QApplication::sendEvent(target, &release);
 }
 
-TEST(Keyboard, ChoosesAnswersByNumberOrLetterInEitherAlphabet) {
+TEST_F(Keyboard, ChoosesAnswersByNumberOrLetterInEitherAlphabet) {
   static const struct {
     const char* name;
     int key;
@@ -364,10 +379,8 @@ TEST(Keyboard, ChoosesAnswersByNumberOrLetterInEitherAlphabet) {
       {"e is no answer", Qt::Key_E, u"e", {}, 0},
   };
   for (const auto& c : cases) {
-    ModalWatcher watcher;
-    TForm1 form(kData + "/three.tmz");
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Open("/three.tmz");
+    TForm1& form = Form1();
     Press(&form, c.key, QString::fromUtf16(c.text), c.modifiers);
     for (int number = 1; number <= 4; ++number) {
       EXPECT_EQ(Answer(&form, number)->isChecked(), number == c.checked) << c.name;
@@ -375,15 +388,13 @@ TEST(Keyboard, ChoosesAnswersByNumberOrLetterInEitherAlphabet) {
   }
 }
 
-TEST(Keyboard, EnterMovesOnAndClosesTheResultWindow) {
+TEST_F(Keyboard, EnterMovesOnAndClosesTheResultWindow) {
   for (Qt::Key close_key : {Qt::Key_Return, Qt::Key_Escape}) {
-    ModalWatcher watcher;
+    Open("/three.tmz");
+    ModalWatcher& watcher = Watcher();
+    TForm1& form = Form1();
+    TForm2& form2 = Form2();
     watcher.result_key = close_key;
-    TForm1 form(kData + "/three.tmz");
-    TForm2 form2(form, '.');
-    form.SetResultWindow(&form2);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Press(&form, Qt::Key_2, "2");
     Press(&form, Qt::Key_Return, "\r");
     EXPECT_EQ(Text(&form, "StaticText1"), "Коя е столицата на България?");
@@ -396,11 +407,10 @@ TEST(Keyboard, EnterMovesOnAndClosesTheResultWindow) {
   }
 }
 
-TEST(Keyboard, EnterFailsLikeAClick) {
-  ModalWatcher watcher;
-  TForm1 form(kData + "/bad-points.tmz");
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+TEST_F(Keyboard, EnterFailsLikeAClick) {
+  Open("/bad-points.tmz");
+  ModalWatcher& watcher = Watcher();
+  TForm1& form = Form1();
   Press(&form, Qt::Key_B, "b");
   Press(&form, Qt::Key_Return, "\r");
   EXPECT_EQ(watcher.seen,
@@ -411,13 +421,11 @@ TEST(Keyboard, EnterFailsLikeAClick) {
 
 // Run with QT_SCALE_FACTOR=2: the windows keep their layout at twice the
 // size, and every picture comes from its twice-as-fine twin.
-TEST(HighDensity, WindowsDoubleInSizeWithSharpPictures) {
+TEST_F(HighDensity, WindowsDoubleInSizeWithSharpPictures) {
   if (qApp->devicePixelRatio() != 2.0) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
-  ModalWatcher watcher;
-  TForm1 form(kData + "/three.tmz");
-  TForm2 form2(form, '.');
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  Open("/three.tmz");
+  TForm1& form = Form1();
+  TForm2& form2 = Form2();
   EXPECT_EQ(form.grab().size(), QSize(962, 626));
   EXPECT_EQ(form.findChild<QWidget*>("RadioButton2")->geometry(), QRect(92, 168, 297, 25));
   static const struct {
@@ -437,9 +445,9 @@ TEST(HighDensity, WindowsDoubleInSizeWithSharpPictures) {
   EXPECT_EQ(glyph.pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
 }
 
-TEST(ResultWindow, KeepsItsLayout) {
-  TForm1 form(kData + "/three.tmz");
-  TForm2 form2(form, '.');
+TEST_F(ResultWindow, KeepsItsLayout) {
+  Open("/three.tmz");
+  TForm2& form2 = Form2();
   EXPECT_EQ(form2.size(), QSize(375, 207));
   EXPECT_EQ(form2.windowTitle().toStdString(), "РЕЗУЛТАТ:");
   static const struct {
@@ -469,7 +477,7 @@ TEST(ResultWindow, KeepsItsLayout) {
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  quiz::SetApplicationTitle("Tamsor Quiz");
+  quiz::SetUpApplication();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

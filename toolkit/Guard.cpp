@@ -1,5 +1,6 @@
 #include "toolkit/Guard.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QString>
 #include <new>
@@ -7,18 +8,6 @@
 #include "runtime/Failure.h"
 
 namespace quiz {
-namespace {
-
-std::string& Title() {
-  static std::string title;
-  return title;
-}
-
-}  // namespace
-
-void SetApplicationTitle(const std::string& title) { Title() = title; }
-
-std::string ApplicationTitle() { return Title(); }
 
 std::string ReportText(const std::string& message) {
   // In UTF-8 a character above U+007F ends in a byte of 0x80 or more, so the
@@ -28,7 +17,7 @@ std::string ReportText(const std::string& message) {
 }
 
 void ReportError(const std::string& message) {
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle()),
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
                   QString::fromStdString(ReportText(message)), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   box.setObjectName("ErrorBox");

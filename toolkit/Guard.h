@@ -8,17 +8,14 @@
 
 namespace quiz {
 
-// The application's title: the caption of every error box.
-void SetApplicationTitle(const std::string& title);
-std::string ApplicationTitle();
-
 // The message as the error box shows it: a "." is appended unless the text is
 // empty or its last character's code is at most that of "." (so ")" and "."
 // get none, and letters, digits and Cyrillic do).
 std::string ReportText(const std::string& message);
 
-// Shows the modal error box (application title, critical icon, one OK
-// button) and waits until the user dismisses it.
+// Shows the modal error box (captioned with the application's name, as the
+// program set it up; critical icon, one OK button) and waits until the user
+// dismisses it.
 void ReportError(const std::string& message);
 
 // Runs a handler; a failure it raises is shown by ReportError and the program

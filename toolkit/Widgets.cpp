@@ -13,23 +13,6 @@
 
 namespace quiz {
 
-QFont ProgramFont(int pixel_size, bool bold) {
-  // Where "MS Sans Serif" is missing, a condensed sans serif keeps the texts
-  // close to the widths the windows are laid out for; DejaVu Sans, the
-  // common default, runs about 10% wider.
-  static const bool substituted = [] {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("DejaVu Sans Condensed"),
-                                QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    return true;
-  }();
-  (void)substituted;
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(pixel_size);
-  font.setBold(bold);
-  return font;
-}
-
 namespace {
 
 // Screen readers announce a window by its role; a plain widget would be a
@@ -45,12 +28,24 @@ QAccessibleInterface* WindowRole(const QString& /*class_name*/, QObject* object)
 
 }  // namespace
 
+void SetUpToolkit() {
+  // Where "MS Sans Serif" is missing, a condensed sans serif keeps the texts
+  // close to the widths the windows are laid out for; DejaVu Sans, the
+  // common default, runs about 10% wider.
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                             {QStringLiteral("DejaVu Sans Condensed"),
+                              QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+  QAccessible::installFactory(WindowRole);
+}
+
+QFont ProgramFont(int pixel_size, QFont::Weight weight) {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(pixel_size);
+  font.setWeight(weight);
+  return font;
+}
+
 void MakeFixedDialog(QWidget* window, int client_width, int client_height) {
-  static const bool installed = [] {
-    QAccessible::installFactory(WindowRole);
-    return true;
-  }();
-  (void)installed;
   window->setProperty("fixedDialog", true);
   window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -112,14 +107,12 @@ QString StripMnemonics(const QString& text) {
   return shown;
 }
 
-MnemonicLabel::MnemonicLabel(const QString& object_name, Qt::Alignment alignment, bool word_wrap,
-                             QWidget* parent)
-    : QLabel(parent), flags_(int(alignment) | Qt::TextShowMnemonic) {
-  if (word_wrap) flags_ |= Qt::TextWordWrap;
+MnemonicLabel::MnemonicLabel(const QString& object_name, int flags, QWidget* parent)
+    : QLabel(parent), flags_(flags | Qt::TextShowMnemonic) {
   setObjectName(object_name);
   setTextFormat(Qt::PlainText);
-  setAlignment(alignment);
-  setWordWrap(word_wrap);
+  setAlignment(Qt::Alignment(QFlag(flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask))));
+  setWordWrap((flags & Qt::TextWordWrap) != 0);
 }
 
 void MnemonicLabel::SetText(const std::string& text) {

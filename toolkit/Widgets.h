@@ -10,9 +10,15 @@ class QWidget;
 
 namespace quiz {
 
-// The program's font: "MS Sans Serif" at a pixel size, or the closest font
-// the system has.
-QFont ProgramFont(int pixel_size, bool bold = false);
+// Sets up, once for the application, what the controls here rely on: the
+// fonts that stand in for "MS Sans Serif" and the accessibility factory that
+// announces a fixed dialog frame as a window. Call it after the QApplication
+// is made and before any window is.
+void SetUpToolkit();
+
+// The program's font: "MS Sans Serif" at a pixel size and weight, or the
+// closest font the system has.
+QFont ProgramFont(int pixel_size, QFont::Weight weight = QFont::Normal);
 
 // Makes a top-level widget a fixed-size dialog frame (caption and close box,
 // no minimise or maximise box) with the given client size.
@@ -36,8 +42,9 @@ QPixmap TransparentPicture(const QString& path);
 // "&&" standing for one "&". Screen readers get the text as shown.
 class MnemonicLabel : public QLabel {
  public:
-  MnemonicLabel(const QString& object_name, Qt::Alignment alignment, bool word_wrap,
-                QWidget* parent);
+  // `flags` as QPainter::drawText takes them: an alignment, with
+  // Qt::TextWordWrap for a text that wraps at word breaks.
+  MnemonicLabel(const QString& object_name, int flags, QWidget* parent);
 
   void SetText(const std::string& text);
 

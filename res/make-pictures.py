@@ -14,8 +14,8 @@ Everything is drawn by this script (circles, polygons, lines, value noise),
 with seeded pseudo-random numbers, so the output is the same on every run.
 Only the Python standard library is used (PNG files are written with zlib).
 
-Run from the repository root:   python3 tools/make-pictures.py
-The files go to the res/ folder next to this script's tools/ folder.
+Run from the repository root:   python3 res/make-pictures.py
+The files go to the folder this script is in (res/).
 """
 
 import math
@@ -24,7 +24,7 @@ import random
 import struct
 import zlib
 
-RES_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "res")
+RES_DIR = os.path.dirname(os.path.abspath(__file__))
 
 
 # ---------------------------------------------------------------------------
