@@ -49,7 +49,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(reports);
   }
 
-  // Prints the ratios; returns how many missed their goal.
+  // Prints the ratios; returns how many missed their goal. A benchmark
+  // program then exits with status 1 when that is not 0.
   int PrintRatios() const {
     // The console reporter ends its table with a colour reset after the last
     // line end; start the ratios on a fresh line of their own.

@@ -84,7 +84,7 @@ int main(int argc, char* argv[]) {
   reporter.AddRatio("click and paint at the end against the start", "click+paint/last",
                     "click+paint/first", 1.2);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  const int missed = reporter.PrintRatios();
   benchmark::Shutdown();
-  return 0;
+  return missed == 0 ? 0 : 1;  // a missed goal fails the run
 }

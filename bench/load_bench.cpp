@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
   reporter.AddRatio("load time, N = 2147483647 against N = 1", "load/count-2147483647",
                     "load/count-1", 1.2);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  const int missed = reporter.PrintRatios();
   benchmark::Shutdown();
-  return 0;
+  return missed == 0 ? 0 : 1;  // a missed goal fails the run
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/QuizLayout.h"
 #include "runtime/Cp1251.h"
 #include "runtime/Failure.h"
 #include "runtime/NumberText.h"
@@ -79,56 +80,76 @@ void LoadQuizFile(TQuizData& data, const std::function<void()>& title_read,
   LoadQuizFile(data, file, title_read);
 }
 
-void LoadQuizFile(TQuizData& data, TextFileReader& file, const std::function<void()>& title_read) {
-  TextList* const columns[] = {&data.Questions, &data.AnswersA, &data.AnswersB, &data.AnswersC,
-                               &data.AnswersD,  &data.Correct,  &data.Points};
-  for (TextList* column : columns) column->Clear();
+namespace {
 
+// Reads the lines of a quiz file by their numbers, in rising order.
+class LineCursor {
+ public:
+  explicit LineCursor(TextFileReader& file) : file_(file) {}
+
+  // Reads line `number` (not before the next unread one) and appends at most
+  // `limit` of its bytes to *line; the lines before it are skipped.
+  void Read(std::int64_t number, std::string* line, std::size_t limit = std::string::npos) {
+    while (next_ < number) {
+      if (file_.AtEnd()) {
+        next_ = number;  // every line from here on is empty
+        break;
+      }
+      file_.ReadLine(nullptr);
+      ++next_;
+    }
+    file_.ReadLine(line, limit);
+    ++next_;
+  }
+
+ private:
+  TextFileReader& file_;
+  std::int64_t next_ = 1;
+};
+
+}  // namespace
+
+void LoadQuizFile(TQuizData& data, TextFileReader& file, const std::function<void()>& title_read) {
+  // A question's lists in the order of their lines.
+  const struct {
+    QuestionField field;
+    TextList* list;
+  } fields[] = {
+      {kQuestionText, &data.Questions}, {kAnswerA, &data.AnswersA}, {kAnswerB, &data.AnswersB},
+      {kAnswerC, &data.AnswersC},       {kAnswerD, &data.AnswersD}, {kLetter, &data.Correct},
+      {kPoints, &data.Points},
+  };
+  for (const auto& f : fields) f.list->Clear();
+
+  LineCursor lines(file);
   std::string line;
-  auto read_text = [&]() {
+  auto read_text = [&](std::int64_t number) {
     line.clear();
-    file.ReadLine(&line);
+    lines.Read(number, &line);
     return DecodeCp1251(line);
   };
-  auto skip = [&]() { file.ReadLine(nullptr); };
-  auto read_entry = [&](TextList& list) {
-    line.clear();
-    file.ReadLine(&line, kMaxEntryLength);
-    list.Append(line);
-  };
 
-  skip();
-  skip();
-  data.Title = read_text();
+  data.Title = read_text(kTitleLine);
   if (title_read) title_read();
-  skip();
-  const std::int32_t count = IntegerText(read_text());
+  const std::int32_t count = IntegerText(read_text(kCountLine));
 
   for (std::int32_t k = 0; k < count; ++k) {
     if (file.AtEnd()) {
       // Every line from here on is empty: add the remaining questions at once.
-      for (TextList* column : columns) column->AppendEmpty(count - k);
+      for (const auto& f : fields) f.list->AppendEmpty(count - k);
       break;
     }
-    skip();
-    read_entry(data.Questions);
-    read_entry(data.AnswersA);
-    read_entry(data.AnswersB);
-    read_entry(data.AnswersC);
-    read_entry(data.AnswersD);
-    read_entry(data.Correct);
-    skip();
-    read_entry(data.Points);
-    skip();
+    for (const auto& f : fields) {
+      line.clear();
+      lines.Read(QuestionLine(k, f.field), &line, kMaxEntryLength);
+      f.list->Append(line);
+    }
   }
 
-  skip();
-  skip();
-  data.max = read_text();
-  skip();
-  data.tw = read_text();
-  skip();
-  data.tri = read_text();
+  const std::int64_t questions = std::max<std::int32_t>(count, 0);
+  data.max = read_text(ClosingLine(questions, kMax));
+  data.tw = read_text(ClosingLine(questions, kTw));
+  data.tri = read_text(ClosingLine(questions, kTri));
 }
 
 }  // namespace quiz

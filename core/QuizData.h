@@ -1,13 +1,8 @@
 // The loaded quiz, and the loader of the quiz file.
 //
-// File layout (lines counted from 1, N the question count on line 5):
-//   1, 2     skipped            3  the title      4  skipped
-//   5        N (integer text)
-//   then ten lines a question:  skipped, question, answers A to D,
-//            right letter, skipped, points, skipped
-//   then seven closing lines:   skipped, skipped, max, skipped, tw, skipped, tri
-// Lines after that are never read. Nothing but N is converted while loading:
-// every other value is kept as the text of its line.
+// The file's layout is in core/QuizLayout.h. Nothing but N, the question
+// count on line 5, is converted while loading: every other value is kept as
+// the text of its line.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // What the fuzz targets share: a check that stops the fuzzer with the input
-// that broke it, a byte source in memory, the program's failure messages, and
+// that broke it, the program's failure messages, and
 // simple reference readings of the quiz file and of number texts, written
 // apart from the program's own so that the two can be compared.
 #pragma once
@@ -19,9 +19,13 @@
 #include <vector>
 
 #include "runtime/Failure.h"
-#include "runtime/TextFile.h"
+#include "runtime/TextFile.h"     // MemorySource
+#include "tests/support/FailureOf.h"
 
 namespace quiz::fuzz {
+
+using ::quiz::FailureOf;
+using ::quiz::MemorySource;
 
 // Stops the run (libFuzzer then saves the input) when `condition` is false.
 #define FUZZ_CHECK(condition, what)                                                  \
@@ -48,40 +52,6 @@ inline std::string Shown(std::string_view text) {
   }
   return shown + "\"";
 }
-
-// Runs `action`; returns the message of the Failure it raised, or nothing.
-// Any other exception escapes and ends the run.
-inline std::optional<std::string> FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.Message();
-  }
-  return std::nullopt;
-}
-
-// A byte source in memory that hands out its bytes in chunks of a chosen
-// size, and can fail with an I/O error once `error_after` bytes are out.
-class MemorySource : public ByteSource {
- public:
-  MemorySource(std::string_view bytes, std::size_t chunk,
-               std::optional<std::size_t> error_after = {})
-      : bytes_(bytes), chunk_(chunk), error_after_(error_after) {}
-
-  std::size_t Read(char* buffer, std::size_t size) override {
-    if (error_after_ && position_ >= *error_after_) throw Failure(IoErrorMessage(EIO));
-    const std::size_t count = std::min({size, chunk_, bytes_.size() - position_});
-    std::memcpy(buffer, bytes_.data() + position_, count);
-    position_ += count;
-    return count;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t chunk_;
-  std::optional<std::size_t> error_after_;
-  std::size_t position_ = 0;
-};
 
 // --- Messages -------------------------------------------------------------
 

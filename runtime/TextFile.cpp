@@ -16,7 +16,6 @@ namespace {
 constexpr std::size_t kChunkSize = 64 * 1024;
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
-constexpr char kEndOfData = '\x1A';
 
 class FileSource : public ByteSource {
  public:
@@ -58,16 +57,26 @@ std::string IoErrorMessage(int error_number) {
 }
 
 std::unique_ptr<ByteSource> OpenFileSource(const std::string& path) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer, maybe for ever.
+  // Reading a regular file never blocks either way.
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throw Failure(IoErrorMessage(errno));
   auto source = std::make_unique<FileSource>(fd);  // closes fd from here on
   struct stat info;
   if (::fstat(fd, &info) != 0) throw Failure(IoErrorMessage(errno));
-  if (S_ISDIR(info.st_mode)) throw Failure(IoErrorMessage(EISDIR));
+  // A device such as /dev/zero never ends, a FIFO may never end.
+  if (!S_ISREG(info.st_mode)) throw Failure(IoErrorMessage(EACCES));
   return source;
+}
+
+std::size_t MemorySource::Read(char* buffer, std::size_t size) {
+  if (fail_after_ && position_ >= *fail_after_) throw Failure(IoErrorMessage(EIO));
+  const std::size_t count = bytes_.substr(position_).copy(buffer, std::min(size, chunk_));
+  position_ += count;
+  return count;
 }
 
 TextFileReader::TextFileReader(std::unique_ptr<ByteSource> source)

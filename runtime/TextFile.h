@@ -11,9 +11,14 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace quiz {
+
+// Ctrl-Z: the data of a text file ends at its first one.
+inline constexpr char kEndOfData = '\x1A';
 
 // The message of a failed open or read, by the system's error number:
 // "File not found", "File access denied", "Too many open files",
@@ -30,9 +35,30 @@ class ByteSource {
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
 };
 
-// Opens a file for reading. Raises the I/O failure when it cannot be opened or
-// is a folder. The file is closed when the source is destroyed.
+// Opens a file for reading. Only a regular file (or a symbolic link to one) is
+// read: raises "File access denied" for a folder, a device, a FIFO or a
+// socket, without waiting for a FIFO's writer, and the I/O failure when the
+// file cannot be opened. The file is closed when the source is destroyed.
 std::unique_ptr<ByteSource> OpenFileSource(const std::string& path);
+
+// Bytes already in memory, handed out as a file would give them. They must
+// outlive the source. Tests may have them come in chunks of at most `chunk`
+// bytes and have a read fail with "I/O error 5" once `fail_after` bytes are
+// out.
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes, std::size_t chunk = std::string_view::npos,
+                        std::optional<std::size_t> fail_after = std::nullopt)
+      : bytes_(bytes), chunk_(chunk), fail_after_(fail_after) {}
+
+  std::size_t Read(char* buffer, std::size_t size) override;
+
+ private:
+  std::string_view bytes_;
+  std::size_t chunk_;
+  std::optional<std::size_t> fail_after_;
+  std::size_t position_ = 0;
+};
 
 class TextFileReader {
  public:

@@ -14,6 +14,8 @@
 #   scripts/bench.sh           everything
 #   scripts/bench.sh --quick   without the quiz of 10^6 questions and with
 #                              fewer start-up runs
+# Exit status 1 when any goal is missed (the summary marks it MISSED), 0 when
+# all are met.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -110,7 +112,10 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb start_up Xvfb
 
 echo "== Loading"
-"$bin/quiz-bench-load" "$data" --benchmark_enable_random_interleaving=true | tee "$work/load"
+# A benchmark program exits with 1 when it missed a goal; the summary says
+# which, so go on to the next.
+"$bin/quiz-bench-load" "$data" --benchmark_enable_random_interleaving=true | tee "$work/load" ||
+  echo "quiz-bench-load exited with status $? (1: a goal was missed)"
 grep '^RATIO' "$work/load" >>"$summary"
 
 echo "== Peak memory"
@@ -138,9 +143,16 @@ awk "$memory_ratios" "$work/memory" >>"$summary"
 
 echo "== Clicking"
 QT_QPA_PLATFORM=offscreen "$bin/quiz-bench-click" "$data/questions-100000.tmz" \
-  --benchmark_enable_random_interleaving=true | tee "$work/click"
+  --benchmark_enable_random_interleaving=true | tee "$work/click" ||
+  echo "quiz-bench-click exited with status $? (1: a goal was missed)"
 grep '^RATIO' "$work/click" >>"$summary"
 
 echo
 echo "== Summary"
 cat "$summary"
+missed="$(grep -c 'MISSED' "$summary" || true)"
+if [ "$missed" -gt 0 ]; then
+  echo "== $missed goal(s) MISSED"
+  exit 1
+fi
+echo "== Every goal met"

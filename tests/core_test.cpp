@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "runtime/Failure.h"
-#include "tests/FailureOf.h"
 #include "core/Grade.h"
-#include "tests/MemorySource.h"
 #include "core/QuizData.h"
 #include "core/QuizProgress.h"
+#include "runtime/TextFile.h"
+#include "tests/support/FailureOf.h"
 
 namespace quiz {
 namespace {
@@ -48,7 +48,7 @@ Texts operator+(Texts a, const Texts& b) {
 
 // What a load left behind: the failure (or none) and every field.
 struct Loaded {
-  std::string failure;
+  std::optional<std::string> failure;
   TQuizData data;
   bool title_reported = false;
 };
@@ -97,43 +97,43 @@ TEST(LoadQuizFile, EdgeCasesOfTheFile) {
   struct Case {
     const char* name;
     std::string bytes;
-    std::string failure;
+    std::optional<std::string> failure;
     std::optional<std::string> title;
     Texts questions, answers_b, correct, points;
     std::string max, tw, tri;
   };
   const Case cases[] = {
-      {"CR LF", two, "(no failure)", "Title", {"Q0", "Q1"}, {"Q0B", "Q1B"}, {"A", "b"},
+      {"CR LF", two, std::nullopt, "Title", {"Q0", "Q1"}, {"Q0B", "Q1B"}, {"A", "b"},
        {"1", "x"}, "100", "40", "70"},
-      {"bare CR", bare_cr, "(no failure)", "Title", {"Q0", "Q1"}, {"Q0B", "Q1B"}, {"A", "b"},
+      {"bare CR", bare_cr, std::nullopt, "Title", {"Q0", "Q1"}, {"Q0B", "Q1B"}, {"A", "b"},
        {"1", "x"}, "100", "40", "70"},
       {"LF only: all of it is line 1", lf_only, "'' is not a valid integer value", "", {}, {},
        {}, {}, "max", "tw", "tri"},
-      {"Ctrl-Z inside a question", ctrl_z, "(no failure)", "Title", {"Q0", "Q1"},
+      {"Ctrl-Z inside a question", ctrl_z, std::nullopt, "Title", {"Q0", "Q1"},
        {"Q0B", ""}, {"A", ""}, {"1", ""}, "", "", ""},
       {"cut short inside the questions", CrLf(Head("2") + Question("Q0", "A", "1") +
                                               Texts{"#", "Q1", "Q1A", "Q1B"}),
-       "(no failure)", "Title", {"Q0", "Q1"}, {"Q0B", "Q1B"}, {"A", ""}, {"1", ""}, "", "", ""},
+       std::nullopt, "Title", {"Q0", "Q1"}, {"Q0B", "Q1B"}, {"A", ""}, {"1", ""}, "", "", ""},
       {"cut short after the questions", CrLf(Head("1") + Question("Q0", "A", "1")),
-       "(no failure)", "Title", {"Q0"}, {"Q0B"}, {"A"}, {"1"}, "", "", ""},
-      {"N = 0", CrLf(Head("0") + Closing()), "(no failure)", "Title", {}, {}, {}, {}, "100",
+       std::nullopt, "Title", {"Q0"}, {"Q0B"}, {"A"}, {"1"}, "", "", ""},
+      {"N = 0", CrLf(Head("0") + Closing()), std::nullopt, "Title", {}, {}, {}, {}, "100",
        "40", "70"},
-      {"negative N", CrLf(Head("-4") + Closing()), "(no failure)", "Title", {}, {}, {}, {},
+      {"negative N", CrLf(Head("-4") + Closing()), std::nullopt, "Title", {}, {}, {}, {},
        "100", "40", "70"},
       {"line 5 with a leading blank", CrLf(Head(" 1") + Question("Q0", "A", "1") + Closing()),
-       "(no failure)", "Title", {"Q0"}, {"Q0B"}, {"A"}, {"1"}, "100", "40", "70"},
+       std::nullopt, "Title", {"Q0"}, {"Q0B"}, {"A"}, {"1"}, "100", "40", "70"},
       {"line 5 with a trailing blank", CrLf(Head("1 ") + Question("Q0", "A", "1") + Closing()),
        "'1 ' is not a valid integer value", "Title", {}, {}, {}, {}, "max", "tw", "tri"},
       {"hexadecimal N", CrLf(Head("$1") + Question("Q0", "A", "1") + Closing()),
-       "(no failure)", "Title", {"Q0"}, {"Q0B"}, {"A"}, {"1"}, "100", "40", "70"},
-      {"byte-order mark on line 1", "\xEF\xBB\xBF" + two, "(no failure)", "Title",
+       std::nullopt, "Title", {"Q0"}, {"Q0B"}, {"A"}, {"1"}, "100", "40", "70"},
+      {"byte-order mark on line 1", "\xEF\xBB\xBF" + two, std::nullopt, "Title",
        {"Q0", "Q1"}, {"Q0B", "Q1B"}, {"A", "b"}, {"1", "x"}, "100", "40", "70"},
-      {"notes after the end", two + CrLf({"notes", "more notes", "5"}), "(no failure)", "Title",
+      {"notes after the end", two + CrLf({"notes", "more notes", "5"}), std::nullopt, "Title",
        {"Q0", "Q1"}, {"Q0B", "Q1B"}, {"A", "b"}, {"1", "x"}, "100", "40", "70"},
       {"empty file", "", "'' is not a valid integer value", "", {}, {}, {}, {}, "max", "tw",
        "tri"},
       {"blanks are kept", CrLf(Head("1") + Question(" Q ", "A ", " 2") + Closing()),
-       "(no failure)", "Title", {" Q "}, {" Q B"}, {"A "}, {" 2"}, "100", "40", "70"},
+       std::nullopt, "Title", {" Q "}, {" Q B"}, {"A "}, {" 2"}, "100", "40", "70"},
   };
   for (const auto& c : cases) {
     const Loaded loaded = Load(c.bytes);
@@ -159,7 +159,7 @@ TEST(LoadQuizFile, KeepsTheFirst4095BytesOfALongLineAndReadsOnAsUsual) {
   const std::string long_question(5000, 'q');
   const Loaded loaded =
       Load(CrLf(Head("1") + Question(long_question, "A", "1") + Closing()));
-  EXPECT_EQ(loaded.failure, "(no failure)");
+  EXPECT_EQ(loaded.failure, std::nullopt);
   EXPECT_EQ(loaded.data.Questions.At(0), long_question.substr(0, kMaxEntryLength));
   EXPECT_EQ(loaded.data.AnswersA.At(0).size(), kMaxEntryLength);  // "qqq...A" cut as well
   EXPECT_EQ(loaded.data.Correct.At(0), "A");
@@ -169,7 +169,7 @@ TEST(LoadQuizFile, KeepsTheFirst4095BytesOfALongLineAndReadsOnAsUsual) {
 
 TEST(LoadQuizFile, AHugeQuestionCountCostsNothingPastTheEndOfTheFile) {
   const Loaded loaded = Load(CrLf(Head("2147483647") + Question("Q0", "A", "1")));
-  EXPECT_EQ(loaded.failure, "(no failure)");
+  EXPECT_EQ(loaded.failure, std::nullopt);
   for (const TextList* list : {&loaded.data.Questions, &loaded.data.AnswersA,
                                &loaded.data.AnswersD, &loaded.data.Correct, &loaded.data.Points}) {
     EXPECT_EQ(list->Count(), 2147483647);
@@ -264,9 +264,10 @@ TEST(AnswerAndAdvance, ScoresAndMovesOn) {
     const TQuizData data = Quiz(c.correct, c.points);
     TQuizProgress progress{c.index, c.score};
     TOutcome outcome = TOutcome::NextQuestion;
-    const std::string failure =
+    const std::optional<std::string> failure =
         FailureOf([&] { outcome = AnswerAndAdvance(data, progress, c.letter); });
-    EXPECT_EQ(failure, c.failure.empty() ? "(no failure)" : c.failure) << c.name;
+    EXPECT_EQ(failure, c.failure.empty() ? std::nullopt : std::optional<std::string>(c.failure))
+        << c.name;
     if (c.failure.empty()) {
       EXPECT_EQ(outcome, c.outcome) << c.name;
     }
@@ -299,12 +300,28 @@ TEST(ComputeGrade, NamesTheGradeOfEachScore) {
   }
 }
 
-TEST(ComputeGrade, Failures) {
+TEST(ComputeGrade, ReadsTheGradingValuesAsTheFileHasThem) {
   static const struct {
     const char* name;
     const char *score, *tw, *tri, *max;
     char separator;
-    const char* result;  // the grade, or the failure's message
+    const char* grade;
+  } cases[] = {
+      {"decimal comma where it is the separator", "60", "40", "70", "12,5", ',', "Отличен(6)"},
+      {"tri below tw: a higher score grades lower", "100", "70", "40", "100", '.', "Слаб(2)"},
+      {"tri below tw: a lower score grades higher", "40", "70", "40", "100", '.', "Отличен(6)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ComputeGrade(c.score, c.tw, c.tri, c.max, c.separator), c.grade) << c.name;
+  }
+}
+
+TEST(ComputeGrade, FailsWhereTheValuesGiveNoGrade) {
+  static const struct {
+    const char* name;
+    const char *score, *tw, *tri, *max;
+    char separator;
+    const char* failure;
   } cases[] = {
       {"tw = tri", "50", "40", "40", "100", '.', "Floating point division by zero"},
       {"max 0, score 0", "0", "40", "70", "0", '.', "Invalid floating point operation"},
@@ -320,29 +337,21 @@ TEST(ComputeGrade, Failures) {
       {"empty tw", "50", "", "", "", '.', "'' is not a valid integer value"},
       {"max never loaded", "50", "40", "70", "max", '.', "'max' is not a valid floating point value"},
       {"score is checked first", "x", "", "", "", '.', "'x' is not a valid integer value"},
-      {"decimal comma where it is the separator", "60", "40", "70", "12,5", ',', "Отличен(6)"},
       {"decimal comma where it is not", "60", "40", "70", "12,5", '.',
        "'12,5' is not a valid floating point value"},
       {"decimal point where the comma is the separator", "60", "40", "70", "12.5", ',',
        "'12.5' is not a valid floating point value"},
-      {"tri below tw: a higher score grades lower", "100", "70", "40", "100", '.', "Слаб(2)"},
-      {"tri below tw: a lower score grades higher", "40", "70", "40", "100", '.', "Отличен(6)"},
   };
   for (const auto& c : cases) {
-    std::string result;
-    const std::string failure =
-        FailureOf([&] { result = ComputeGrade(c.score, c.tw, c.tri, c.max, c.separator); });
-    EXPECT_EQ(failure == "(no failure)" ? result : failure, c.result) << c.name;
+    EXPECT_EQ(FailureOf([&] { ComputeGrade(c.score, c.tw, c.tri, c.max, c.separator); }),
+              c.failure)
+        << c.name;
   }
 }
 
-TEST(GradeText, NamesEveryRoundedGrade) {
+// ComputeGrade's table names each grade; here only the ends of the range.
+TEST(GradeText, ClampsGradesBeyondTwoAndSix) {
   EXPECT_EQ(GradeText(INT64_MIN), "Слаб(2)");
-  EXPECT_EQ(GradeText(2), "Слаб(2)");
-  EXPECT_EQ(GradeText(3), "Среден(3)");
-  EXPECT_EQ(GradeText(4), "Добър(4)");
-  EXPECT_EQ(GradeText(5), "Мн.Добър(5)");
-  EXPECT_EQ(GradeText(6), "Отличен(6)");
   EXPECT_EQ(GradeText(INT64_MAX), "Отличен(6)");
 }
 

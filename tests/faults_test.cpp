@@ -10,38 +10,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "runtime/Failure.h"
 #include "core/QuizData.h"
+#include "tests/support/FailureOf.h"
+#include "tests/support/TempFolder.h"
 
 namespace quiz {
 namespace {
-
-// A folder of its own for each test, removed afterwards.
-class QuizFolder {
- public:
-  QuizFolder() {
-    char name[] = "/tmp/quiz-faults-XXXXXX";
-    path_ = mkdtemp(name);
-    chmod(path_.c_str(), 0755);  // others may look in, for the unprivileged case
-  }
-  ~QuizFolder() { std::filesystem::remove_all(path_); }
-
-  std::string Write(const std::string& bytes, mode_t mode = 0644) const {
-    const std::string file = path_ + "/main.tmz";
-    std::ofstream(file, std::ios::binary) << bytes;
-    chmod(file.c_str(), mode);
-    return file;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 int OpenDescriptors() {
   int count = 0;
@@ -51,13 +30,8 @@ int OpenDescriptors() {
   return count;
 }
 
-std::string LoadFailure(TQuizData& data, const std::string& path) {
-  try {
-    LoadQuizFile(data, {}, path);
-  } catch (const Failure& failure) {
-    return failure.Message();
-  }
-  return "(no failure)";
+std::optional<std::string> LoadFailure(TQuizData& data, const std::string& path) {
+  return FailureOf([&] { LoadQuizFile(data, {}, path); });
 }
 
 // Runs `check` in a child process, so that what it changes about the process
@@ -75,22 +49,22 @@ const std::string kQuiz =
     "#\r\n#\r\n100\r\n#\r\n40\r\n#\r\n70\r\n";
 
 TEST(QuizFileFaults, EachFailureGivesItsMessageAndClosesTheFile) {
-  QuizFolder folder;
+  TempFolder folder;
   static const struct {
     const char* name;
     std::string bytes;  // empty: no file at all
-    const char* message;
+    std::optional<std::string> message;
     const char* title;  // what the data holds afterwards; "" for absent
   } cases[] = {
       {"no file", "", "File not found", ""},
       {"line 5 not a number", "a\r\nb\r\nT\r\nc\r\nfive\r\n", "'five' is not a valid integer value",
        "T"},
-      {"a good file", kQuiz, "(no failure)", "Title"},
+      {"a good file", kQuiz, std::nullopt, "Title"},
   };
   for (const auto& c : cases) {
-    const std::string path = folder.path() + "/main.tmz";
+    const std::string path = folder.Path() + "/main.tmz";
     unlink(path.c_str());
-    if (!c.bytes.empty()) folder.Write(c.bytes);
+    if (!c.bytes.empty()) folder.Write("main.tmz", c.bytes);
     const int before = OpenDescriptors();
     TQuizData data;
     EXPECT_EQ(LoadFailure(data, path), c.message) << c.name;
@@ -100,8 +74,8 @@ TEST(QuizFileFaults, EachFailureGivesItsMessageAndClosesTheFile) {
 }
 
 TEST(QuizFileFaults, AFolderNamedLikeTheQuizIsRefused) {
-  QuizFolder folder;
-  const std::string path = folder.path() + "/main.tmz";
+  TempFolder folder;
+  const std::string path = folder.Path() + "/main.tmz";
   mkdir(path.c_str(), 0755);
   const int before = OpenDescriptors();
   TQuizData data;
@@ -110,9 +84,54 @@ TEST(QuizFileFaults, AFolderNamedLikeTheQuizIsRefused) {
   EXPECT_EQ(OpenDescriptors(), before);
 }
 
+// Special files in place of the quiz: a FIFO nobody writes to would block the
+// open, /dev/zero would never end. Each is refused at once, and a symbolic
+// link is followed to what it names. Each load runs in a child process under
+// an alarm, since hanging is the fault.
+TEST(QuizFileFaults, OnlyARegularFileIsRead) {
+  TempFolder folder;
+  const std::string quiz = folder.Write("quiz.tmz", kQuiz);
+  const std::string fifo = folder / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string sub = folder / "folder";
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  static const struct {
+    const char* name;
+    std::string target;  // what main.tmz is, or links to
+    bool link;
+    const char* message;
+  } cases[] = {
+      {"a FIFO without a writer", fifo, false, "File access denied"},
+      {"/dev/zero", "/dev/zero", false, "File access denied"},
+      {"/dev/full", "/dev/full", false, "File access denied"},
+      {"/dev/null", "/dev/null", false, "File access denied"},
+      {"a folder", sub, false, "File access denied"},
+      {"a link to a FIFO", fifo, true, "File access denied"},
+      {"a link to /dev/zero", "/dev/zero", true, "File access denied"},
+      {"a link to a folder", sub, true, "File access denied"},
+      {"a link to a quiz file", quiz, true, "(no failure)"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = c.link ? folder / "link.tmz" : c.target;
+    unlink((folder / "link.tmz").c_str());
+    if (c.link) {
+      ASSERT_EQ(symlink(c.target.c_str(), path.c_str()), 0) << c.name;
+    }
+    const int code = InChild([&] {
+      alarm(10);  // the default action ends the child: a hang fails the case
+      TQuizData data;
+      const std::string message = LoadFailure(data, path).value_or("(no failure)");
+      if (message == c.message) return 0;
+      std::fprintf(stderr, "%s: %s\n", c.name, message.c_str());
+      return 1;
+    });
+    EXPECT_EQ(code, 0) << c.name << " (1: another message, 100: it hung or crashed)";
+  }
+}
+
 TEST(QuizFileFaults, AFileTheUserMayNotReadIsRefused) {
-  QuizFolder folder;
-  const std::string path = folder.Write(kQuiz, 0000);
+  TempFolder folder;
+  const std::string path = folder.Write("main.tmz", kQuiz, 0000);
   // As root, file modes deny nothing: try as the unprivileged user "nobody".
   const int code = InChild([&] {
     if (geteuid() == 0) {
@@ -125,8 +144,8 @@ TEST(QuizFileFaults, AFileTheUserMayNotReadIsRefused) {
 }
 
 TEST(QuizFileFaults, TooManyOpenFiles) {
-  QuizFolder folder;
-  const std::string path = folder.Write(kQuiz);
+  TempFolder folder;
+  const std::string path = folder.Write("main.tmz", kQuiz);
   const int code = InChild([&] {
     // Use up every descriptor the limit allows.
     const rlimit limit{32, 32};

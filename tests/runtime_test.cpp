@@ -1,4 +1,4 @@
-// Number texts, the Windows-1251 mapping and the text-file line rules.
+// Number texts, the Windows-1251 and UTF-8 mappings and the text-file line rules.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,7 +13,8 @@
 #include "runtime/Failure.h"
 #include "runtime/NumberText.h"
 #include "runtime/TextFile.h"
-#include "tests/MemorySource.h"
+#include "runtime/Utf8.h"
+#include "tests/support/FailureOf.h"
 
 namespace quiz {
 namespace {
@@ -46,23 +47,15 @@ TEST(IntegerText, RejectsEverythingElse) {
   };
   for (const char* text : cases) {
     EXPECT_EQ(TryIntegerText(text), std::nullopt) << "'" << text << "'";
-    try {
-      IntegerText(text);
-      ADD_FAILURE() << "accepted '" << text << "'";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Message(), "'" + std::string(text) + "' is not a valid integer value");
-    }
+    EXPECT_EQ(FailureOf([&] { IntegerText(text); }),
+              "'" + std::string(text) + "' is not a valid integer value")
+        << "'" << text << "'";
   }
 }
 
 TEST(IntegerText, NamesATextWithANulByteWhole) {
   const std::string text("1\0", 2);
-  try {
-    IntegerText(text);
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Message(), "'" + text + "' is not a valid integer value");
-  }
+  EXPECT_EQ(FailureOf([&] { IntegerText(text); }), "'" + text + "' is not a valid integer value");
 }
 
 TEST(RealText, AcceptsTheGrammarWithEitherSeparator) {
@@ -98,13 +91,9 @@ TEST(RealText, RejectsEverythingElse) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TryRealText(c.text, c.separator), std::nullopt) << "'" << c.text << "'";
-    try {
-      RealText(c.text, c.separator);
-      ADD_FAILURE() << "accepted '" << c.text << "'";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Message(),
-                "'" + std::string(c.text) + "' is not a valid floating point value");
-    }
+    EXPECT_EQ(FailureOf([&] { RealText(c.text, c.separator); }),
+              "'" + std::string(c.text) + "' is not a valid floating point value")
+        << "'" << c.text << "'";
   }
 }
 
@@ -148,17 +137,59 @@ TEST(Cp1251, DecodesLikeTheSystemTableAndRoundTrips) {
       EXPECT_EQ(ours, "\xC2\x98");
     }
     // Decode the character again to find its code, then encode it back.
-    char32_t code = 0;
-    const auto* u = reinterpret_cast<const unsigned char*>(ours.data());
-    if (ours.size() == 1) code = u[0];
-    else if (ours.size() == 2) code = ((u[0] & 0x1Fu) << 6) | (u[1] & 0x3Fu);
-    else code = ((u[0] & 0x0Fu) << 12) | ((u[1] & 0x3Fu) << 6) | (u[2] & 0x3Fu);
-    EXPECT_EQ(EncodeCp1251(code), std::optional<unsigned char>(static_cast<unsigned char>(byte)))
+    const auto character = ReadUtf8Character(ours, 0);
+    ASSERT_TRUE(character.has_value()) << "byte " << byte;
+    EXPECT_EQ(character->length, ours.size()) << "byte " << byte;
+    EXPECT_EQ(EncodeCp1251(character->code),
+              std::optional<unsigned char>(static_cast<unsigned char>(byte)))
         << "byte " << byte;
   }
   iconv_close(system);
   EXPECT_EQ(EncodeCp1251(U'中'), std::nullopt);
   EXPECT_EQ(DecodeCp1251("\xD2\xE5\xF1\xF2"), "Тест");
+}
+
+TEST(Utf8, ReadsWellFormedCharactersOnly) {
+  static const struct {
+    const char* bytes;
+    std::optional<char32_t> code;  // of the first character
+  } cases[] = {
+      {"A", U'A'},          {"\xD0\x90", U'А'},   {"\xE2\x80\x9E", U'„'},
+      {"\xF0\x9F\x98\x80", U'\U0001F600'},         {"\xD0", std::nullopt},
+      {"\x90", std::nullopt},                      {"\xC0\x80", std::nullopt},
+      {"\xE0\x80\xAF", std::nullopt},              {"\xED\xA0\x80", std::nullopt},
+      {"\xF4\x90\x80\x80", std::nullopt},          {"\xFF", std::nullopt},
+      {"\xE2\x80", std::nullopt},                  {"\xD0\x41", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto character = ReadUtf8Character(c.bytes, 0);
+    ASSERT_EQ(character.has_value(), c.code.has_value()) << testing::PrintToString(c.bytes);
+    if (character) {
+      EXPECT_EQ(character->code, *c.code) << testing::PrintToString(c.bytes);
+      EXPECT_EQ(character->length, std::string(c.bytes).size()) << testing::PrintToString(c.bytes);
+      EXPECT_EQ(Utf8Text(character->code), c.bytes) << testing::PrintToString(c.bytes);
+    }
+  }
+  EXPECT_EQ(CodePointText(U'✓'), "U+2713");
+  EXPECT_EQ(CodePointText(U'\U0001F600'), "U+1F600");
+}
+
+TEST(Utf8, TellsUtf8LinesFromWindows1251Lines) {
+  static const struct {
+    const char* line;
+    bool utf8;
+  } cases[] = {
+      {"Коя е столицата?", true},            // as UTF-8
+      {"\xCA\xEE\xFF \xE5", false},           // "Коя е" in Windows-1251
+      {"Plain ASCII", false},                 // the same in both
+      {"", false},
+      {"\xC2\x84\xCF\xEE\xE4", false},        // "В„Под" in Windows-1251
+      {"\xC2\x84", false},                    // "В„": would be a C1 control
+      {"\xE2\x80\x9E\xD0\x9F\xD0\xBE\xD0\xB4\xE2\x80\x9C", true},  // „Под“
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LooksLikeUtf8(c.line), c.utf8) << testing::PrintToString(c.line);
+  }
 }
 
 std::vector<std::string> ReadLines(const std::string& bytes, std::size_t chunk, int count) {
@@ -222,12 +253,7 @@ TEST(TextFileReader, ReportsAReadErrorAndKeepsWhatWasRead) {
   reader.ReadLine(&line);
   EXPECT_EQ(line, "one");
   line.clear();
-  try {
-    reader.ReadLine(&line);
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Message(), "I/O error " + std::to_string(EIO));
-  }
+  EXPECT_EQ(FailureOf([&] { reader.ReadLine(&line); }), "I/O error " + std::to_string(EIO));
 }
 
 TEST(IoErrorMessage, MapsSystemErrorsByMeaning) {
@@ -251,12 +277,7 @@ TEST(OpenFileSource, ReportsMissingFilesAndFolders) {
       {std::string(5000, 'n'), "Invalid filename"},
   };
   for (const auto& c : cases) {
-    try {
-      OpenFileSource(c.path);
-      ADD_FAILURE() << "opened " << c.path;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Message(), c.message) << c.path;
-    }
+    EXPECT_EQ(FailureOf([&] { OpenFileSource(c.path); }), c.message) << c.path;
   }
 }
 

@@ -20,18 +20,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/Grade.h"
+#include "core/QuizData.h"
+#include "core/QuizLayout.h"
+#include "runtime/Cp1251.h"
+#include "runtime/Failure.h"
+#include "runtime/NumberText.h"
+#include "runtime/TextFile.h"
+#include "tests/support/FailureOf.h"
+#include "tests/support/TempFolder.h"
 #include "tools/quiz-check/Bands.h"
 #include "tools/quiz-check/Check.h"
 #include "tools/quiz-check/Convert.h"
-#include "runtime/Cp1251.h"
-#include "runtime/Failure.h"
-#include "tests/FailureOf.h"
-#include "core/Grade.h"
-#include "tests/MemorySource.h"
-#include "runtime/NumberText.h"
-#include "core/QuizData.h"
-#include "runtime/TextFile.h"
-#include "tools/quiz-check/Utf8.h"
 
 namespace quiz {
 namespace {
@@ -46,31 +46,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A fresh folder under the test's temporary folder, removed with everything
-// in it at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = testing::TempDir() + "quiz-check-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-std::set<std::string> Names(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
+std::set<std::string> Names(const std::string& folder) { return FileNames(folder); }
 
 // What the program does with a file: the loader's data and the checker's
 // problems, found the way quiz-check finds them.
@@ -83,8 +59,9 @@ struct Checked {
 
 Checked CheckFile(const std::string& path, char separator) {
   Checked checked{ReadRawFile(path), {}, {}, {}};
-  checked.count_failure = FailureOf([&] { LoadQuizFile(checked.data, {}, path); });
-  if (checked.count_failure == "(no failure)") checked.count_failure.reset();
+  LoadedQuiz loaded = LoadQuizBytes(checked.file.Bytes());
+  checked.data = std::move(loaded.data);
+  checked.count_failure = std::move(loaded.count_failure);
   checked.problems = FindProblems(checked.file, checked.data, checked.count_failure, separator);
   return checked;
 }
@@ -192,8 +169,7 @@ TEST(FindProblems, EdgesOfTheFile) {
   for (const auto& c : cases) {
     TQuizData data;
     TextFileReader reader(std::make_unique<MemorySource>(c.bytes, 5));
-    std::optional<std::string> failure = FailureOf([&] { LoadQuizFile(data, reader, {}); });
-    if (failure == "(no failure)") failure.reset();
+    const std::optional<std::string> failure = FailureOf([&] { LoadQuizFile(data, reader, {}); });
     ExpectProblems(FindProblems(RawFile(c.bytes), data, failure, '.'), c.problems, c.name);
   }
 }
@@ -259,56 +235,13 @@ TEST(ShownText, ShowsControlCharactersAndCutsLongTexts) {
   EXPECT_EQ(Quoted("A "), "„A “");
 }
 
-TEST(Utf8, ReadsWellFormedCharactersOnly) {
-  static const struct {
-    const char* bytes;
-    std::optional<char32_t> code;  // of the first character
-  } cases[] = {
-      {"A", U'A'},          {"\xD0\x90", U'А'},   {"\xE2\x80\x9E", U'„'},
-      {"\xF0\x9F\x98\x80", U'\U0001F600'},         {"\xD0", std::nullopt},
-      {"\x90", std::nullopt},                      {"\xC0\x80", std::nullopt},
-      {"\xE0\x80\xAF", std::nullopt},              {"\xED\xA0\x80", std::nullopt},
-      {"\xF4\x90\x80\x80", std::nullopt},          {"\xFF", std::nullopt},
-      {"\xE2\x80", std::nullopt},                  {"\xD0\x41", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    const auto character = ReadUtf8Character(c.bytes, 0);
-    ASSERT_EQ(character.has_value(), c.code.has_value()) << testing::PrintToString(c.bytes);
-    if (character) {
-      EXPECT_EQ(character->code, *c.code) << testing::PrintToString(c.bytes);
-      EXPECT_EQ(character->length, std::string(c.bytes).size()) << testing::PrintToString(c.bytes);
-      EXPECT_EQ(Utf8Text(character->code), c.bytes) << testing::PrintToString(c.bytes);
-    }
-  }
-  EXPECT_EQ(CodePointText(U'✓'), "U+2713");
-  EXPECT_EQ(CodePointText(U'\U0001F600'), "U+1F600");
-}
-
-TEST(Utf8, TellsUtf8LinesFromWindows1251Lines) {
-  static const struct {
-    const char* line;
-    bool utf8;
-  } cases[] = {
-      {"Коя е столицата?", true},            // as UTF-8
-      {"\xCA\xEE\xFF \xE5", false},           // "Коя е" in Windows-1251
-      {"Plain ASCII", false},                 // the same in both
-      {"", false},
-      {"\xC2\x84\xCF\xEE\xE4", false},        // "В„Под" in Windows-1251
-      {"\xC2\x84", false},                    // "В„": would be a C1 control
-      {"\xE2\x80\x9E\xD0\x9F\xD0\xBE\xD0\xB4\xE2\x80\x9C", true},  // „Под“
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(LooksLikeUtf8(c.line), c.utf8) << testing::PrintToString(c.line);
-  }
-}
-
 // The outcome ComputeGrade gives a score: a grade's name or its failure.
 std::string OutcomeOf(std::int64_t score, const std::string& tw, const std::string& tri,
                       const std::string& max, char separator) {
   std::string grade;
-  const std::string failure =
+  const std::optional<std::string> failure =
       FailureOf([&] { grade = ComputeGrade(DecimalText(score), tw, tri, max, separator); });
-  return failure == "(no failure)" ? grade : failure;
+  return failure.value_or(grade);
 }
 
 // Bands cover the range without gap or overlap, and no two neighbours share
@@ -548,7 +481,8 @@ TEST(WriteFileSafely, AFailureChangesNothing) {
     fs::create_directory(folder / "folder");
     WriteBytes(folder / "folder/inside", "kept");
     fs::create_symlink(folder / "nowhere", folder / "link");
-    const std::string failure = FailureOf([&] { WriteFileSafely(folder / c.path, "new", c.replace); });
+    const std::string failure =
+        FailureOf([&] { WriteFileSafely(folder / c.path, "new", c.replace); }).value_or("");
     EXPECT_NE(failure.find(c.failure), std::string::npos) << c.name << ": " << failure;
     EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"folder", "link"})) << c.name;
     EXPECT_EQ(Names(folder / "folder"), (std::set<std::string>{"inside"})) << c.name;
@@ -640,7 +574,7 @@ TEST(Program, ExitStatusAndWhereTheOutputGoes) {
       {{"--help"}, 0, "--convert ВХОД ИЗХОД", ""},
       {{Data("missing.tmz")}, 2, "", Data("missing.tmz") + ": File not found"},
       {{Data("")}, 2, "", "File access denied"},
-      {{"/dev/null"}, 2, "", "/dev/null: не е обикновен файл"},
+      {{"/dev/null"}, 2, "", "/dev/null: File access denied"},
       {{"--bogus"}, 2, "", "„--bogus“"},
       {{Data("clean.tmz"), Data("clean.tmz")}, 2, "", "само един файл"},
       {{"--convert", Data("clean.tmz")}, 2, "", "два файла"},

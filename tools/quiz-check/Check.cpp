@@ -4,35 +4,19 @@
 #include <cmath>
 #include <memory>
 
-#include "tools/quiz-check/Bands.h"
 #include "runtime/Cp1251.h"
+#include "runtime/Failure.h"
 #include "runtime/NumberText.h"
 #include "runtime/TextFile.h"
-#include "tools/quiz-check/Utf8.h"
+#include "runtime/Utf8.h"
+#include "tools/quiz-check/Bands.h"
 
 namespace quiz {
 namespace {
 
-constexpr char kEndOfData = '\x1A';
-
-// Hands out the bytes of a string to a TextFileReader.
-class StringSource : public ByteSource {
- public:
-  explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
-
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t count = bytes_.copy(buffer, size);
-    bytes_.remove_prefix(count);
-    return count;
-  }
-
- private:
-  std::string_view bytes_;
-};
-
 std::vector<std::string> SplitLines(std::string_view bytes) {
   std::vector<std::string> lines;
-  TextFileReader reader(std::make_unique<StringSource>(bytes));
+  TextFileReader reader(std::make_unique<MemorySource>(bytes));
   while (!reader.AtEnd()) {
     lines.emplace_back();
     reader.ReadLine(&lines.back());
@@ -199,7 +183,7 @@ class ProblemFinder {
 
   void Letter(std::int64_t k) {
     const std::string_view letter = data_.Correct.RawAt(k);
-    if (letter == "A" || letter == "B" || letter == "C" || letter == "D") return;
+    if (IsAnswerLetter(letter)) return;
     std::string why;
     if (letter.empty()) {
       why = " (тук редът е празен)";
@@ -260,7 +244,7 @@ class ProblemFinder {
                      ? "резултат " + Count(scores.first)
                      : "нито един резултат от " + Count(scores.first) + " до " +
                            Count(scores.last))
-              : "резултат " + Range(failed.front()->first, failed.front()->last) +
+              : "резултат " + RangeText(failed.front()->first, failed.front()->last) +
                     (failed.size() > 1 ? " и други" : "");
       Add(line, "с тези стойности " + values + " програмата не изчислява оценка за " + which +
                     ": грешка " + errors + ", а ученикът вижда „??“");
@@ -275,10 +259,6 @@ class ProblemFinder {
                     "; прагът за Отличен(6) трябва да е над прага за Среден(3), а максимумът — "
                     "положителен");
     }
-  }
-
-  static std::string Range(std::int64_t first, std::int64_t last) {
-    return first == last ? Count(first) : Count(first) + "–" + Count(last);
   }
 
   const RawFile& file_;
@@ -310,15 +290,30 @@ std::string ReadWholeFile(const std::string& path) {
 
 RawFile ReadRawFile(const std::string& path) { return RawFile(ReadWholeFile(path)); }
 
-bool CountIsIntegerText(const RawFile& file) {
-  return TryIntegerText(DecodeCp1251(file.Line(kCountLine))).has_value();
+LoadedQuiz LoadQuizBytes(std::string_view bytes) {
+  LoadedQuiz loaded;
+  TextFileReader reader(std::make_unique<MemorySource>(bytes));
+  try {
+    LoadQuizFile(loaded.data, reader, {});
+  } catch (const Failure& failure) {
+    loaded.count_failure = failure.Message();
+  }
+  return loaded;
+}
+
+bool IsAnswerLetter(std::string_view letter) {
+  return letter == "A" || letter == "B" || letter == "C" || letter == "D";
+}
+
+std::string RangeText(std::int64_t first, std::int64_t last) {
+  return first == last ? DecimalText(first) : DecimalText(first) + "–" + DecimalText(last);
 }
 
 std::int64_t QuestionsInFile(const RawFile& file, const TQuizData& data) {
-  // The loader reads question k only when line 6 + 10k is in the file.
+  // The loader reads question k only when its first line is in the file.
   const std::int64_t lines = file.LineCount();
   if (lines < QuestionLine(0, 0)) return 0;
-  return std::min(data.Questions.Count(), (lines - QuestionLine(0, 0)) / 10 + 1);
+  return std::min(data.Questions.Count(), (lines - QuestionLine(0, 0)) / kLinesPerQuestion + 1);
 }
 
 std::int64_t PointsTotal(const RawFile& file, const TQuizData& data) {

@@ -3,7 +3,8 @@
 // counts lines.
 //
 // The checker never reads the quiz format itself. Values come from what
-// LoadQuizFile stored; only what the loader cannot tell (line ends, the code
+// LoadQuizFile stored from the file's bytes, and the lines they stand on from
+// core/QuizLayout.h; only what the loader cannot tell (line ends, the code
 // page, Ctrl-Z, line lengths, lines after the end) comes from the raw lines,
 // which TextFileReader splits by the program's own rules.
 #pragma once
@@ -15,25 +16,9 @@
 #include <vector>
 
 #include "core/QuizData.h"
+#include "core/QuizLayout.h"
 
 namespace quiz {
-
-// Line numbers of the quiz file, counted from 1. Question k (from 0) takes
-// the ten lines from QuestionLine(k, 0); the seven closing lines start right
-// after the last question, at line 6 when there are none.
-inline constexpr std::int64_t kTitleLine = 3;
-inline constexpr std::int64_t kCountLine = 5;
-enum QuestionField : std::int64_t {
-  kQuestionText = 1, kAnswerA = 2, kAnswerB = 3, kAnswerC = 4, kAnswerD = 5, kLetter = 6,
-  kPoints = 8,
-};
-enum ClosingField : std::int64_t { kMax = 2, kTw = 4, kTri = 6 };
-
-inline std::int64_t QuestionLine(std::int64_t k, std::int64_t field) { return 6 + 10 * k + field; }
-inline std::int64_t ClosingLine(std::int64_t count, std::int64_t field) {
-  return 6 + 10 * count + field;
-}
-inline std::int64_t LinesNeeded(std::int64_t count) { return 12 + 10 * count; }
 
 // A quiz file's bytes and its lines as the program splits them.
 class RawFile {
@@ -52,14 +37,32 @@ class RawFile {
   std::vector<std::string> lines_;
 };
 
-// All the bytes of a file. Raises the I/O failure of the open or of a read.
+// All the bytes of a file, read as the program reads its quiz: a folder,
+// device or FIFO is refused. Raises the I/O failure of the open or of a read.
 std::string ReadWholeFile(const std::string& path);
 
 // The file at `path`. Raises the I/O failure of the open or of a read.
 RawFile ReadRawFile(const std::string& path);
 
-// Whether line 5 holds integer text, so that LoadQuizFile gets past it.
-bool CountIsIntegerText(const RawFile& file);
+// What the program's loader makes of a quiz file.
+struct LoadedQuiz {
+  TQuizData data;
+  // The failure the loader raised for line 5, if it did; the questions and
+  // closing lines are then not read.
+  std::optional<std::string> count_failure;
+};
+
+// Loads a quiz file's bytes with the program's own loader. The bytes are in
+// memory, so no read can fail: the failure of line 5 is the only one, and it
+// comes back in count_failure.
+LoadedQuiz LoadQuizBytes(std::string_view bytes);
+
+// Whether `letter` is a right answer's letter the program can match: exactly
+// "A", "B", "C" or "D".
+bool IsAnswerLetter(std::string_view letter);
+
+// "first–last", or one number when the two are equal.
+std::string RangeText(std::int64_t first, std::int64_t last);
 
 // How many of the announced questions begin inside the file; the loader
 // leaves the rest empty.

@@ -10,7 +10,7 @@
 #include "runtime/Cp1251.h"
 #include "runtime/Failure.h"
 #include "runtime/TextFile.h"
-#include "tools/quiz-check/Utf8.h"
+#include "runtime/Utf8.h"
 
 namespace quiz {
 namespace {

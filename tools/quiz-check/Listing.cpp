@@ -7,10 +7,6 @@
 namespace quiz {
 namespace {
 
-std::string Range(std::int64_t first, std::int64_t last) {
-  return first == last ? DecimalText(first) : DecimalText(first) + "–" + DecimalText(last);
-}
-
 // A value as the file has it, quoted unless it is what the program expects.
 std::string Value(const std::string& text, bool expected) {
   return expected ? text : Quoted(text);
@@ -26,7 +22,7 @@ void PrintQuestion(std::ostream& out, const TQuizData& data, std::int64_t k) {
   const std::string letter = data.Correct.At(k);
   const std::string points = data.Points.At(k);
   out << "  Верен отговор: "
-      << Value(letter, letter == "A" || letter == "B" || letter == "C" || letter == "D")
+      << Value(letter, IsAnswerLetter(letter))
       << "; точки: " << Value(points, TryIntegerText(points).has_value()) << '\n';
 }
 
@@ -47,19 +43,19 @@ void PrintGrading(std::ostream& out, const RawFile& file, const TQuizData& data,
   const ScoreRange scores = ScoresUpTo(*max);
   const std::vector<GradeBand> bands =
       GradeBands(data.tw, data.tri, data.max, separator, scores);
-  out << "Оценки за резултат от " << Range(scores.first, scores.last) << " (десетичен знак „"
+  out << "Оценки за резултат от " << RangeText(scores.first, scores.last) << " (десетичен знак „"
       << separator << "“):\n";
   for (int grade = 2; grade <= 6; ++grade) {
     std::string ranges;
     for (const GradeBand& band : bands) {
       if (band.failed || band.outcome != GradeText(grade)) continue;
-      ranges += (ranges.empty() ? "" : ", ") + Range(band.first, band.last);
+      ranges += (ranges.empty() ? "" : ", ") + RangeText(band.first, band.last);
     }
     out << "  " << GradeText(grade) << ": " << (ranges.empty() ? "—" : ranges) << '\n';
   }
   for (const GradeBand& band : bands) {
     if (band.failed) {
-      out << "  ?? (грешка „" << band.outcome << "“): " << Range(band.first, band.last) << '\n';
+      out << "  ?? (грешка „" << band.outcome << "“): " << RangeText(band.first, band.last) << '\n';
     }
   }
 }

@@ -2,18 +2,18 @@
 // texts into quiz files. Failures that stop the work are caught here, at the
 // edge, and end the run with status 2.
 #include <iostream>
-#include <sys/stat.h>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/QuizData.h"
+#include "runtime/Failure.h"
+#include "runtime/NumberText.h"
 #include "tools/quiz-check/Check.h"
 #include "tools/quiz-check/Convert.h"
-#include "runtime/Failure.h"
 #include "tools/quiz-check/Listing.h"
-#include "runtime/NumberText.h"
-#include "core/QuizData.h"
 
 namespace quiz {
 namespace {
@@ -113,38 +113,38 @@ Command ParseCommandLine(int argc, char* argv[]) {
   return command;
 }
 
-// The file the work is on, for the messages of failures that stop it.
-std::string g_file_in_hand;
-
-int Check(const std::string& path, char separator) {
-  g_file_in_hand = path;
-  // The file is read twice, once raw and once by the program's loader: a pipe
-  // or a device would give its bytes to the first reading only.
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-    throw Failure("не е обикновен файл (а канал или устройство), а той се чете два пъти");
-  }
-  const RawFile file = ReadRawFile(path);
-  TQuizData data;
-  std::optional<std::string> count_failure;
+// Runs `work` on the file at `path`; a failure it raises comes out with the
+// file's name in front of its message.
+template <typename Work>
+auto OnFile(const std::string& path, Work work) -> decltype(work()) {
   try {
-    LoadQuizFile(data, {}, path);
+    return work();
   } catch (const Failure& failure) {
-    if (CountIsIntegerText(file)) throw;  // not about line 5: the file could not be read
-    count_failure = failure.Message();
+    throw Failure(path + ": " + failure.Message());
   }
-  const std::vector<Problem> problems = FindProblems(file, data, count_failure, separator);
-  PrintListing(std::cout, path, file, data, !count_failure, separator);
+}
+
+// Checks a quiz file whose bytes are in `file`; `path` names it in the output.
+int CheckFile(const std::string& path, const RawFile& file, char separator) {
+  const LoadedQuiz loaded = LoadQuizBytes(file.Bytes());
+  const std::vector<Problem> problems =
+      FindProblems(file, loaded.data, loaded.count_failure, separator);
+  PrintListing(std::cout, path, file, loaded.data, !loaded.count_failure, separator);
   PrintProblems(std::cout, path, problems);
   return problems.empty() ? kNoProblem : kProblems;
 }
 
+int Check(const std::string& path, char separator) {
+  const RawFile file = OnFile(path, [&] { return ReadRawFile(path); });
+  return CheckFile(path, file, separator);
+}
+
 int ConvertAndCheck(const std::string& in, const std::string& out, bool force, char separator) {
-  g_file_in_hand = in;
-  const std::string text = ReadWholeFile(in);
-  g_file_in_hand = out;
-  if (SameFile(in, out)) throw Failure("това е входният файл; той никога не се презаписва");
-  const Conversion conversion = ConvertToQuizFile(text);
+  const std::string text = OnFile(in, [&] { return ReadWholeFile(in); });
+  if (SameFile(in, out)) {
+    throw Failure(out + ": това е входният файл; той никога не се презаписва");
+  }
+  Conversion conversion = ConvertToQuizFile(text);
   if (!conversion.errors.empty()) {
     for (std::size_t i = 0; i < conversion.errors.size() && i < kConversionErrorsShown; ++i) {
       const ConversionError& error = conversion.errors[i];
@@ -160,14 +160,22 @@ int ConvertAndCheck(const std::string& in, const std::string& out, bool force, c
     std::cerr << "quiz-check: " << in << " не е преобразуван; " << out << " не е записан\n";
     return kCannotRun;
   }
-  const std::string warning = WriteFileSafely(out, conversion.bytes, force);
+  const std::string warning =
+      OnFile(out, [&] { return WriteFileSafely(out, conversion.bytes, force); });
   if (!warning.empty()) std::cerr << "quiz-check: " << out << ": " << warning << '\n';
   std::cout << "Преобразуван: " << in << " -> " << out << " (Windows-1251, CR LF)\n\n";
-  return Check(out, separator);
+  // What was written is checked from memory: the same bytes as on the disk.
+  return CheckFile(out, RawFile(std::move(conversion.bytes)), separator);
 }
 
 int Run(int argc, char* argv[]) {
-  const Command command = ParseCommandLine(argc, argv);
+  Command command;
+  try {
+    command = ParseCommandLine(argc, argv);
+  } catch (const Failure& failure) {
+    std::cerr << "quiz-check: " << failure.Message() << "\nВижте quiz-check --help\n";
+    return kCannotRun;
+  }
   if (command.help) {
     std::cout << kHelp;
     return kNoProblem;
@@ -187,10 +195,7 @@ int main(int argc, char* argv[]) {
     return quiz::Run(argc, argv);
   } catch (const quiz::Failure& failure) {
     std::cout.flush();
-    std::cerr << "quiz-check: "
-              << (quiz::g_file_in_hand.empty() ? "" : quiz::g_file_in_hand + ": ")
-              << failure.Message() << '\n';
-    if (quiz::g_file_in_hand.empty()) std::cerr << "Вижте quiz-check --help\n";
+    std::cerr << "quiz-check: " << failure.Message() << '\n';
   } catch (const std::exception& error) {
     std::cout.flush();
     std::cerr << "quiz-check: " << error.what() << '\n';

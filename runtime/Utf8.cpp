@@ -1,4 +1,4 @@
-#include "tools/quiz-check/Utf8.h"
+#include "runtime/Utf8.h"
 
 #include <cstdio>
 
@@ -52,8 +52,7 @@ bool LooksLikeUtf8(std::string_view text) {
   return multibyte;
 }
 
-std::string Utf8Text(char32_t code) {
-  std::string out;
+void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
   } else if (code < 0x800) {
@@ -69,6 +68,11 @@ std::string Utf8Text(char32_t code) {
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
+}
+
+std::string Utf8Text(char32_t code) {
+  std::string out;
+  AppendUtf8(out, code);
   return out;
 }
 

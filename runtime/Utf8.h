@@ -1,5 +1,5 @@
-// Reading and writing UTF-8 one character at a time: quiz authors write their
-// texts in UTF-8 editors, and the checker prints UTF-8.
+// Reading and writing UTF-8 one character at a time: the windows and the
+// checker show UTF-8, and quiz authors write their texts in UTF-8 editors.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +24,9 @@ std::optional<Utf8Character> ReadUtf8Character(std::string_view text, std::size_
 // surely saved as UTF-8, because Windows-1251 letters next to each other form
 // no such character.
 bool LooksLikeUtf8(std::string_view text);
+
+// Appends the UTF-8 form of one character (at most U+10FFFF) to `out`.
+void AppendUtf8(std::string& out, char32_t code);
 
 // The UTF-8 form of one character.
 std::string Utf8Text(char32_t code);
