@@ -102,12 +102,24 @@ inline bool IsProgramMessage(std::string_view message) {
     FUZZ_CHECK(::quiz::fuzz::IsProgramMessage(*fuzz_actual), *fuzz_actual);               \
   } while (false)
 
+// A text as a message quotes it: the bytes before the 4096th character (a
+// character starts at every byte that is not a UTF-8 continuation byte) and
+// "…" when there are more.
+inline std::string RefQuoted(std::string_view text) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  }
+  if (starts.size() <= 4095) return std::string(text);
+  return std::string(text.substr(0, starts[4095])) + "\xE2\x80\xA6";
+}
+
 inline std::string IntegerMessage(std::string_view text) {
-  return "'" + std::string(text) + "' is not a valid integer value";
+  return "'" + RefQuoted(text) + "' is not a valid integer value";
 }
 
 inline std::string RealMessage(std::string_view text) {
-  return "'" + std::string(text) + "' is not a valid floating point value";
+  return "'" + RefQuoted(text) + "' is not a valid floating point value";
 }
 
 // --- Reference number texts ----------------------------------------------

@@ -67,7 +67,7 @@ std::optional<std::int32_t> TryIntegerText(std::string_view text) {
 
 std::int32_t IntegerText(std::string_view text) {
   auto value = TryIntegerText(text);
-  if (!value) throw Failure("'" + std::string(text) + "' is not a valid integer value");
+  if (!value) throw Failure("'" + QuotedInMessage(text) + "' is not a valid integer value");
   return *value;
 }
 
@@ -119,7 +119,7 @@ std::optional<double> TryRealText(std::string_view text, char decimal_separator)
 
 double RealText(std::string_view text, char decimal_separator) {
   auto value = TryRealText(text, decimal_separator);
-  if (!value) throw Failure("'" + std::string(text) + "' is not a valid floating point value");
+  if (!value) throw Failure("'" + QuotedInMessage(text) + "' is not a valid floating point value");
   return *value;
 }
 

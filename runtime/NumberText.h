@@ -25,7 +25,8 @@ namespace quiz {
 std::optional<std::int32_t> TryIntegerText(std::string_view text);
 
 // Returns the value of an integer text; raises "'<text>' is not a valid
-// integer value" when the text is not one.
+// integer value" when the text is not one (a text longer than
+// kMaxQuotedLength characters quoted cut, as QuotedInMessage does).
 std::int32_t IntegerText(std::string_view text);
 
 // Returns the value of a real text, or nothing when the text is not one or its
@@ -33,7 +34,7 @@ std::int32_t IntegerText(std::string_view text);
 std::optional<double> TryRealText(std::string_view text, char decimal_separator);
 
 // Returns the value of a real text; raises "'<text>' is not a valid floating
-// point value" when the text is not one.
+// point value" when the text is not one (quoted as QuotedInMessage does).
 double RealText(std::string_view text, char decimal_separator);
 
 // The decimal text of a value: digits with a leading "-" when negative, no

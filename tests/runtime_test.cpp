@@ -58,6 +58,37 @@ TEST(IntegerText, NamesATextWithANulByteWhole) {
   EXPECT_EQ(FailureOf([&] { IntegerText(text); }), "'" + text + "' is not a valid integer value");
 }
 
+// A message quotes at most 4095 characters of the text, then "…"; a
+// character of several bytes is never cut.
+TEST(IntegerText, QuotesAtMost4095CharactersOfALongText) {
+  const std::string d = "\xD0\xB4";  // "д", two bytes
+  auto times = [](const std::string& text, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += text;
+    return out;
+  };
+  static const struct {
+    const char* name;
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {"4095 characters, whole", std::string(4095, 'x'), std::string(4095, 'x')},
+      {"4096 characters, cut", std::string(4096, 'x'), std::string(4095, 'x') + "…"},
+      {"a megabyte, cut", std::string(1 << 20, '7'), std::string(4095, '7') + "…"},
+      {"two-byte characters", times(d, 5000), times(d, 4095) + "…"},
+      {"a stray continuation byte is no character of its own",
+       "\x80" + std::string(4095, 'x') + "y", "\x80" + std::string(4095, 'x') + "…"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FailureOf([&] { IntegerText(c.text); }),
+              "'" + c.quoted + "' is not a valid integer value")
+        << c.name;
+    EXPECT_EQ(FailureOf([&] { RealText(c.text, '.'); }),
+              "'" + c.quoted + "' is not a valid floating point value")
+        << c.name;
+  }
+}
+
 TEST(RealText, AcceptsTheGrammarWithEitherSeparator) {
   static const struct {
     const char* text;  // written with "." for the separator
