@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -518,7 +520,17 @@ struct ProgramRun {
 struct RunOptions {
   std::string folder;                        // the current folder of the run
   std::optional<rlim_t> file_size_limit;     // the largest file it may write
+  std::vector<std::string> prefix;           // a program that runs quiz-check, such as strace
+  unsigned alarm_seconds = 0;                // ends a run that hangs with SIGALRM
+  bool as_nobody = false;                    // runs as the user "nobody"
 };
+
+// A run in `folder`, with nothing else changed.
+RunOptions In(const std::string& folder) {
+  RunOptions options;
+  options.folder = folder;
+  return options;
+}
 
 // Runs quiz-check in a child process, so that the current folder and limits
 // of this process stay as they are.
@@ -526,7 +538,8 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const RunOption
   TempFolder capture;
   const std::string out_path = capture / "stdout";
   const std::string err_path = capture / "stderr";
-  std::vector<std::string> words = {QUIZ_CHECK_PROGRAM};
+  std::vector<std::string> words = options.prefix;
+  words.push_back(QUIZ_CHECK_PROGRAM);
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -544,7 +557,12 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const RunOption
       const rlimit limit{*options.file_size_limit, *options.file_size_limit};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
     }
-    ::execv(argv[0], argv.data());
+    if (options.as_nobody &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(126);
+    }
+    if (options.alarm_seconds > 0) ::alarm(options.alarm_seconds);  // kept across exec
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;
@@ -574,7 +592,7 @@ TEST(Program, ExitStatusAndWhereTheOutputGoes) {
       {{"--help"}, 0, "--convert ВХОД ИЗХОД", ""},
       {{Data("missing.tmz")}, 2, "", Data("missing.tmz") + ": File not found"},
       {{Data("")}, 2, "", "File access denied"},
-      {{"/dev/null"}, 2, "", "/dev/null: File access denied"},
+      {{"/dev/null"}, 2, "", "/dev/null: не е обикновен файл, а устройство"},
       {{"--bogus"}, 2, "", "„--bogus“"},
       {{Data("clean.tmz"), Data("clean.tmz")}, 2, "", "само един файл"},
       {{"--convert", Data("clean.tmz")}, 2, "", "два файла"},
@@ -620,13 +638,13 @@ TEST(Program, PrintsTheProblemsAsFileLineMessage) {
 TEST(Program, ChecksMainTmzInTheCurrentFolderByDefault) {
   TempFolder folder;
   fs::copy_file(Data("clean.tmz"), folder / "main.tmz");
-  const ProgramRun run = RunProgram({}, {folder.Path(), {}});
+  const ProgramRun run = RunProgram({}, In(folder.Path()));
   EXPECT_EQ(run.status, 0) << Describe(run);
   EXPECT_EQ(run.out.rfind("Файл: main.tmz\nЗаглавие: Проверка\nВъпроси: 3\n", 0), 0u)
       << Describe(run);
 
   TempFolder empty;
-  const ProgramRun missing = RunProgram({}, {empty.Path(), {}});
+  const ProgramRun missing = RunProgram({}, In(empty.Path()));
   EXPECT_EQ(missing.status, 2) << Describe(missing);
   EXPECT_NE(missing.err.find("main.tmz: File not found"), std::string::npos) << Describe(missing);
 }
@@ -634,7 +652,7 @@ TEST(Program, ChecksMainTmzInTheCurrentFolderByDefault) {
 TEST(Program, ConvertsAndChecksTheResult) {
   TempFolder folder;
   fs::copy_file(Data("quiz-utf8.txt"), folder / "in.txt");
-  const ProgramRun run = RunProgram({"--convert", "in.txt", "out.tmz"}, {folder.Path(), {}});
+  const ProgramRun run = RunProgram({"--convert", "in.txt", "out.tmz"}, In(folder.Path()));
   EXPECT_EQ(run.status, 0) << Describe(run);
   EXPECT_EQ(run.out.rfind("Преобразуван: in.txt -> out.tmz (Windows-1251, CR LF)\n\nФайл: out.tmz\n",
                           0),
@@ -684,7 +702,7 @@ TEST(Program, ConvertRefusesAndThenWritesNothing) {
     fs::copy_file(Data(c.input), folder / "in.txt");
     const std::string original = ReadBytes(folder / "in.txt");
     if (c.prepare) c.prepare(folder);
-    const ProgramRun run = RunProgram(c.arguments, {folder.Path(), {}});
+    const ProgramRun run = RunProgram(c.arguments, In(folder.Path()));
     EXPECT_EQ(run.status, c.status) << c.name << Describe(run);
     EXPECT_EQ(run.out, "") << c.name << Describe(run);
     for (const std::string& part : c.in_err) {
@@ -702,7 +720,7 @@ TEST(Program, ConvertReplacesOnlyWithForce) {
   TempFolder folder;
   fs::copy_file(Data("quiz-utf8.txt"), folder / "in.txt");
   WriteBytes(folder / "out.tmz", "old");
-  const ProgramRun run = RunProgram({"--convert", "--force", "in.txt", "out.tmz"}, {folder.Path(), {}});
+  const ProgramRun run = RunProgram({"--convert", "--force", "in.txt", "out.tmz"}, In(folder.Path()));
   EXPECT_EQ(run.status, 0) << Describe(run);
   EXPECT_EQ(ReadBytes(folder / "out.tmz"), ConvertToQuizFile(ReadBytes(Data("quiz-utf8.txt"))).bytes);
   EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt", "out.tmz"}));
@@ -715,11 +733,226 @@ TEST(Program, AWriteThatFailsMidwayLeavesNoFileBehind) {
   std::string big;
   while (big.size() < 256 * 1024) big += "Ред с текст на кирилица, за да е дълъг файлът.\n";
   WriteBytes(folder / "in.txt", big);
-  const ProgramRun run = RunProgram({"--convert", "in.txt", "out.tmz"}, {folder.Path(), 64 * 1024});
+  RunOptions options = In(folder.Path());
+  options.file_size_limit = 64 * 1024;
+  const ProgramRun run = RunProgram({"--convert", "in.txt", "out.tmz"}, options);
   EXPECT_EQ(run.status, 2) << Describe(run);
   EXPECT_NE(run.err.find("out.tmz: временният файл не може да се запише"), std::string::npos)
       << Describe(run);
   EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt"})) << Describe(run);
+}
+
+// The type bits of what `path` itself is (a link is not followed).
+mode_t KindAt(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+// Special files read as the program reads them: refused at once, whether
+// named directly or through a link. A FIFO nobody writes to or /dev/zero
+// would hang the run, so each run has an alarm.
+TEST(Program, ReadsOnlyRegularFiles) {
+  TempFolder folder;
+  fs::copy_file(Data("clean.tmz"), folder / "quiz.tmz");
+  fs::copy_file(Data("quiz-utf8.txt"), folder / "quiz.txt");
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
+  fs::create_directory(folder / "folder");
+  fs::create_symlink(folder / "fifo", folder / "to-fifo");
+  fs::create_symlink("/dev/zero", folder / "to-zero");
+  fs::create_symlink(folder / "quiz.tmz", folder / "to-quiz");
+  fs::create_symlink(folder / "quiz.txt", folder / "to-text");
+  static const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string in_err;  // empty: nothing on stderr
+  } cases[] = {
+      {{"fifo"}, 2, "fifo: не е обикновен файл, а канал (FIFO)"},
+      {{"/dev/zero"}, 2, "/dev/zero: не е обикновен файл, а устройство"},
+      {{"folder"}, 2, "folder: не е обикновен файл, а папка"},
+      {{"to-fifo"}, 2, "to-fifo: не е обикновен файл, а канал (FIFO)"},
+      {{"to-zero"}, 2, "to-zero: не е обикновен файл, а устройство"},
+      {{"--separator", ".", "to-quiz"}, 0, ""},
+      {{"--convert", "fifo", "out.tmz"}, 2, "fifo: не е обикновен файл, а канал (FIFO)"},
+      {{"--convert", "/dev/zero", "out.tmz"}, 2, "/dev/zero: не е обикновен файл, а устройство"},
+      {{"--convert", "/dev/urandom", "out.tmz"}, 2, "/dev/urandom: не е обикновен файл"},
+      {{"--convert", "to-zero", "out.tmz"}, 2, "to-zero: не е обикновен файл, а устройство"},
+      {{"--separator", ".", "--convert", "to-text", "out.tmz"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    fs::remove(folder / "out.tmz");
+    RunOptions options;
+    options.folder = folder.Path();
+    options.alarm_seconds = 20;
+    const ProgramRun run = RunProgram(c.arguments, options);
+    const std::string name = testing::PrintToString(c.arguments);
+    EXPECT_EQ(run.status, c.status) << name << " (-1: it hung)" << Describe(run);
+    if (c.in_err.empty()) {
+      EXPECT_EQ(run.err, "") << name << Describe(run);
+    } else {
+      EXPECT_NE(run.err.find(c.in_err), std::string::npos) << name << Describe(run);
+    }
+  }
+}
+
+// OUT must be a regular file or not exist: a device, a FIFO, a folder or a
+// link to one of them is refused, even with --force, and stays as it was.
+TEST(Program, ConvertReplacesNothingButARegularFile) {
+  const bool root = ::geteuid() == 0;
+  static const struct {
+    const char* name;
+    std::string out;
+    std::function<void(const TempFolder&)> prepare;
+    std::string in_err;
+    bool needs_root;  // to make a device node
+  } cases[] = {
+      {"a FIFO", "out.tmz", [](const TempFolder& f) { ::mkfifo((f / "out.tmz").c_str(), 0644); },
+       "out.tmz: не може да се запише: „out.tmz“ е канал (FIFO), а не обикновен файл", false},
+      {"a device node", "out.tmz",
+       [](const TempFolder& f) { ::mknod((f / "out.tmz").c_str(), S_IFCHR | 0644, makedev(1, 3)); },
+       "„out.tmz“ е устройство, а не обикновен файл, и не се заменя", true},
+      {"a folder", "out.tmz", [](const TempFolder& f) { fs::create_directory(f / "out.tmz"); },
+       "out.tmz: не може да се запише: „out.tmz“ е папка, а не обикновен файл", false},
+      {"a link to /dev/null", "out.tmz",
+       [](const TempFolder& f) { fs::create_symlink("/dev/null", f / "out.tmz"); },
+       "„/dev/null“ е устройство, а не обикновен файл", false},
+      {"a link to nothing", "out.tmz",
+       [](const TempFolder& f) { fs::create_symlink("nowhere", f / "out.tmz"); },
+       "out.tmz: е символна връзка към файл, който не съществува", false},
+      {"a name ending in /", "out.tmz/", {},
+       "out.tmz/: не е име на файл: завършва с „/“, значи е име на папка", false},
+  };
+  for (const auto& c : cases) {
+    if (c.needs_root && !root) continue;
+    TempFolder folder;
+    fs::copy_file(Data("quiz-utf8.txt"), folder / "in.txt");
+    if (c.prepare) c.prepare(folder);
+    const mode_t kind = KindAt(folder / "out.tmz");
+    const ProgramRun run = RunProgram({"--convert", "in.txt", c.out, "--force"}, In(folder.Path()));
+    EXPECT_EQ(run.status, 2) << c.name << Describe(run);
+    EXPECT_NE(run.err.find(c.in_err), std::string::npos) << c.name << Describe(run);
+    EXPECT_EQ(KindAt(folder / "out.tmz"), kind) << c.name;
+    std::set<std::string> names = {"in.txt"};
+    if (kind != 0) names.insert("out.tmz");
+    EXPECT_EQ(Names(folder.Path()), names) << c.name << Describe(run);
+  }
+}
+
+// --force replaces the file's contents only: its owner, group and permission
+// bits stay, its set-user-id, set-group-id and sticky bits go. Changing the
+// owner needs root; as root, the file is given to "nobody" first.
+TEST(Program, ForceKeepsOwnerGroupAndPermissions) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  TempFolder folder;
+  fs::copy_file(Data("quiz-utf8.txt"), folder / "in.txt");
+  WriteBytes(folder / "out.tmz", "old");
+  ASSERT_EQ(::chown((folder / "out.tmz").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod((folder / "out.tmz").c_str(), 06754), 0);
+  const ProgramRun run = RunProgram({"--convert", "in.txt", "out.tmz", "--force"}, In(folder.Path()));
+  EXPECT_EQ(run.status, 0) << Describe(run);
+  struct stat info;
+  ASSERT_EQ(::stat((folder / "out.tmz").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 0754u);
+  EXPECT_EQ(ReadBytes(folder / "out.tmz"), ConvertToQuizFile(ReadBytes(Data("quiz-utf8.txt"))).bytes);
+}
+
+// A user who may not give a file to its owner is refused, and the file stays.
+TEST(Program, ForceRefusesToTakeAnotherUsersFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as nobody";
+  TempFolder folder;
+  ::chmod(folder.Path().c_str(), 0777);  // nobody may write in it
+  WriteBytes(folder / "in.txt", ReadBytes(Data("quiz-utf8.txt")));
+  WriteBytes(folder / "out.tmz", "root's");
+  ::chmod((folder / "out.tmz").c_str(), 0666);
+  RunOptions options;
+  options.folder = folder.Path();
+  options.as_nobody = true;
+  const ProgramRun run = RunProgram({"--convert", "in.txt", "out.tmz", "--force"}, options);
+  EXPECT_EQ(run.status, 2) << Describe(run);
+  EXPECT_NE(run.err.find("out.tmz: файлът е на друг потребител или група"), std::string::npos)
+      << Describe(run);
+  EXPECT_EQ(ReadBytes(folder / "out.tmz"), "root's");
+  struct stat info;
+  ASSERT_EQ(::stat((folder / "out.tmz").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt", "out.tmz"}));
+}
+
+// A link OUT stays a link: the file it points to (through every link) gets
+// the new contents.
+TEST(Program, ForceWritesThroughALink) {
+  TempFolder folder;
+  fs::copy_file(Data("quiz-utf8.txt"), folder / "in.txt");
+  fs::create_directory(folder / "weeks");
+  WriteBytes(folder / "weeks/week1.tmz", "old");
+  fs::create_symlink("weeks/week1.tmz", folder / "current.tmz");
+  fs::create_symlink("current.tmz", folder / "main.tmz");
+  const ProgramRun run = RunProgram({"--convert", "in.txt", "main.tmz", "--force"}, In(folder.Path()));
+  EXPECT_EQ(run.status, 0) << Describe(run);
+  EXPECT_EQ(fs::read_symlink(folder / "main.tmz"), "current.tmz");
+  EXPECT_EQ(fs::read_symlink(folder / "current.tmz"), "weeks/week1.tmz");
+  EXPECT_EQ(ReadBytes(folder / "weeks/week1.tmz"),
+            ConvertToQuizFile(ReadBytes(Data("quiz-utf8.txt"))).bytes);
+  EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"current.tmz", "in.txt", "main.tmz",
+                                                          "weeks"}));
+  EXPECT_EQ(Names(folder / "weeks"), (std::set<std::string>{"week1.tmz"}));
+}
+
+// Killed with the new file complete but not yet named (strace delivers
+// SIGKILL as the program enters the system call): nothing is left, and a
+// file being replaced is as it was.
+TEST(Program, AKilledConversionLeavesNothingBehind) {
+  if (::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  static const struct {
+    const char* name;
+    const char* call;  // the system call at which the program is killed
+    bool replace;
+  } cases[] = {
+      {"before the data reaches the disk", "fsync", false},
+      {"before the file gets its name", "linkat", false},
+      {"before the file replaces the old one", "fsync", true},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    fs::copy_file(Data("quiz-utf8.txt"), folder / "in.txt");
+    if (c.replace) WriteBytes(folder / "out.tmz", "old");
+    RunOptions options;
+    options.folder = folder.Path();
+    options.prefix = {"strace", "-f", "-o", "/dev/null", "-e",
+                      std::string("inject=") + c.call + ":signal=KILL"};
+    std::vector<std::string> arguments = {"--convert", "in.txt", "out.tmz"};
+    if (c.replace) arguments.push_back("--force");
+    const ProgramRun run = RunProgram(arguments, options);
+    EXPECT_NE(run.status, 0) << c.name << Describe(run);
+    if (c.replace) {
+      EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt", "out.tmz"})) << c.name;
+      EXPECT_EQ(ReadBytes(folder / "out.tmz"), "old") << c.name;
+    } else {
+      EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt"})) << c.name;
+    }
+  }
+}
+
+// A full disk, said in words: a small file system of its own, mounted as
+// root.
+TEST(Program, AFullDiskIsNamed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+  TempFolder folder;
+  WriteBytes(folder / "in.txt", std::string(256 * 1024, 'x'));
+  fs::create_directory(folder / "small");
+  if (::system(("mount -t tmpfs -o size=64k tmpfs '" + folder / "small" + "' 2>/dev/null").c_str()) !=
+      0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  const ProgramRun run = RunProgram({"--convert", "in.txt", "small/out.tmz"}, In(folder.Path()));
+  EXPECT_EQ(run.status, 2) << Describe(run);
+  EXPECT_NE(run.err.find("small/out.tmz: временният файл не може да се запише: на диска няма "
+                         "свободно място"),
+            std::string::npos)
+      << Describe(run);
+  EXPECT_EQ(Names(folder / "small"), std::set<std::string>{});
+  ::system(("umount '" + folder / "small" + "'").c_str());
 }
 
 }  // namespace

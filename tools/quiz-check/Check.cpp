@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
 
 #include "runtime/Cp1251.h"
 #include "runtime/Failure.h"
@@ -10,6 +11,7 @@
 #include "runtime/TextFile.h"
 #include "runtime/Utf8.h"
 #include "tools/quiz-check/Bands.h"
+#include "tools/quiz-check/Convert.h"
 
 namespace quiz {
 namespace {
@@ -281,6 +283,13 @@ std::string_view RawFile::Line(std::int64_t number) const {
 }
 
 std::string ReadWholeFile(const std::string& path) {
+  // The program's loader refuses a file that is not regular with "File access
+  // denied"; say here what it is.
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    throw Failure("не е обикновен файл, а " + KindOf(info.st_mode) +
+                  "; програмата чете само обикновени файлове (File access denied)");
+  }
   const std::unique_ptr<ByteSource> source = OpenFileSource(path);
   std::string bytes;
   char buffer[64 * 1024];

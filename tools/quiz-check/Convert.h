@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 #include <string_view>
 #include <vector>
 
@@ -29,17 +30,26 @@ struct Conversion {
 // that is not well-formed UTF-8, after which the rest is not looked at.
 Conversion ConvertToQuizFile(std::string_view utf8);
 
+// What a file that is not a regular one is, in a word or two: "папка",
+// "устройство", "канал (FIFO)", ...
+std::string KindOf(mode_t mode);
+
 // Whether two paths name one file (one device and inode, so links count);
 // false when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Writes `bytes` to `path`: into a new temporary file in the same folder,
-// flushed to the disk, then renamed to `path` in one step. Without `replace`
-// an existing `path` is never touched. Raises a failure naming what went wrong
-// (an existing file, the folder, the disk), and then leaves `path` as it was
-// and no temporary file behind. The folder is flushed last; if only that
-// fails the file is in place, and a warning text is returned (empty when all
-// went well).
+// Writes `bytes` to `path`: into a new file in the same folder that has no
+// name while it is written (or, where the file system cannot do that, a
+// hidden name removed on SIGINT, SIGTERM and SIGHUP), flushed to the disk,
+// then given the name `path` in one step. Without `replace` an existing
+// `path` is never touched. With it, only a regular file is replaced, and the
+// new one keeps its owner, group and permissions (never the set-user-id,
+// set-group-id or sticky bit); a symbolic link stays and the file it points
+// to is replaced. Raises a failure saying in words what went wrong (an
+// existing file, a folder or device in the way, a full disk), and then leaves
+// `path` as it was and no file behind. The folder is flushed last; if only
+// that fails the file is in place, and a warning text is returned (empty when
+// all went well).
 std::string WriteFileSafely(const std::string& path, std::string_view bytes, bool replace);
 
 }  // namespace quiz
