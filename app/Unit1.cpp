@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "toolkit/Guard.h"
+#include "toolkit/Buttons.h"
 #include "toolkit/Widgets.h"
 
 namespace quiz {
@@ -31,10 +32,8 @@ void SetColours(QWidget* widget, QColor background, QColor text = QColor()) {
 }
 
 QRadioButton* MakeAnswer(const char* name, const char* text, QRect geometry, QWidget* parent) {
-  auto* answer = new QRadioButton(QString::fromUtf8(text), parent);
-  answer->setObjectName(QString::fromUtf8(name));
+  auto* answer = new OptionButton(QString::fromUtf8(name), QString::fromUtf8(text), parent);
   answer->setGeometry(geometry);
-  answer->setCursor(Qt::PointingHandCursor);
   SetColours(answer, kAnswerColour);
   return answer;
 }
@@ -74,11 +73,8 @@ TForm1::TForm1(const std::string& quiz_path, std::function<void()> quiz_ended)
 
   SpeedButton1 = new SpeedButton(QStringLiteral("SpeedButton1"),
                                  QStringLiteral("СЛЕДВАЩ ВЪПРОС"), QStringLiteral(":/res/check.png"),
-                                 QStringLiteral(":/res/check-disabled.png"), this);
+                                 QStringLiteral(":/res/check-disabled.png"), this, Qt::white);
   SpeedButton1->setGeometry(148, 240, 185, 49);
-  QPalette white_text = SpeedButton1->palette();
-  white_text.setColor(QPalette::ButtonText, Qt::white);
-  SpeedButton1->setPalette(white_text);
   connect(SpeedButton1, &QToolButton::clicked, this,
           [this] { RunGuarded([this] { SpeedButton1Click(); }); });
 

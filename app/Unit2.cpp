@@ -8,6 +8,7 @@
 #include "core/QuizProgress.h"
 #include "toolkit/Guard.h"
 #include "runtime/NumberText.h"
+#include "toolkit/Buttons.h"
 #include "toolkit/Widgets.h"
 
 namespace quiz {

@@ -202,6 +202,70 @@ TEST_F(QuestionWindow, ShowsTheTitleAndTheFirstQuestion) {
   EXPECT_FALSE(AnyChecked(&form));
 }
 
+// A click where the window system puts it: at a point of the window, on
+// whichever control lies there.
+void ClickAt(QWidget* window, QPoint point) {
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+}
+
+// The cursor the mouse shows at a point of the window.
+Qt::CursorShape CursorAt(QWidget* window, QPoint point) {
+  QWidget* under = window->childAt(point);
+  return (under != nullptr ? under : window)->cursor().shape();
+}
+
+TEST_F(QuestionWindow, AClickAnywhereInAnAnswerRowChoosesIt) {
+  Open("/three.tmz");
+  TForm1& form = Form1();
+  // Points of each option button, from its own top-left corner; the answers
+  // "3", "4", "5", "22" end within the first 30 pixels. The bottom row of A
+  // and of B lies under the answer after it, so the lowest point is one up.
+  static const struct {
+    const char* where;
+    int x;  // a negative value counts from the right edge
+    int y;  // the same, from the bottom edge
+  } points[] = {
+      {"left edge", 0, 8},         {"past the text", 150, 8},
+      {"right edge", -1, 8},       {"top left corner", 0, 0},
+      {"bottom right corner", -1, -2},
+  };
+  for (const auto& p : points) {
+    // Each click checks a button that was not checked before it.
+    for (int number = 1; number <= 4; ++number) {
+      QRadioButton* answer = Answer(&form, number);
+      const QPoint inside(p.x < 0 ? answer->width() + p.x : p.x,
+                          p.y < 0 ? answer->height() + p.y : p.y);
+      const QPoint point = answer->mapTo(&form, inside);
+      ClickAt(&form, point);
+      for (int other = 1; other <= 4; ++other) {
+        EXPECT_EQ(Answer(&form, other)->isChecked(), other == number)
+            << "click at the " << p.where << " of answer " << number;
+      }
+      EXPECT_EQ(CursorAt(&form, point), Qt::PointingHandCursor)
+          << p.where << " of answer " << number;
+    }
+  }
+}
+
+TEST_F(QuestionWindow, AClickBesideTheAnswersChoosesNothing) {
+  Open("/three.tmz");
+  TForm1& form = Form1();
+  static const struct {
+    const char* where;
+    QPoint point;
+  } points[] = {
+      {"left of answer A", {91, 160}},
+      {"right of answer C", {389, 200}},
+      {"below answer D", {200, 227}},
+      {"on the question", {200, 130}},
+  };
+  for (const auto& p : points) {
+    ClickAt(&form, p.point);
+    EXPECT_FALSE(AnyChecked(&form)) << p.where;
+    EXPECT_NE(CursorAt(&form, p.point), Qt::PointingHandCursor) << p.where;
+  }
+}
+
 TEST_F(QuestionWindow, FailuresAfterTheTitleLeaveTheTitleShown) {
   static const struct {
     const char* file;

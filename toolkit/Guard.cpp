@@ -16,9 +16,25 @@ std::string ReportText(const std::string& message) {
   return message;
 }
 
+namespace {
+
+// The window an error box belongs to: the modal window on top, else the
+// active window, else any window of the program that is up; none while the
+// first window is still being made.
+QWidget* WindowBeneath() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) return window;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void ReportError(const std::string& message) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                  QString::fromStdString(ReportText(message)), QMessageBox::Ok);
+                  QString::fromStdString(ReportText(message)), QMessageBox::Ok, WindowBeneath());
   box.setTextFormat(Qt::PlainText);
   box.setObjectName("ErrorBox");
   box.exec();

@@ -14,8 +14,8 @@ namespace quiz {
 std::string ReportText(const std::string& message);
 
 // Shows the modal error box (captioned with the application's name, as the
-// program set it up; critical icon, one OK button) and waits until the user
-// dismisses it.
+// program set it up; critical icon, one OK button) over the window beneath
+// it, to which it belongs, and waits until the user dismisses it.
 void ReportError(const std::string& message);
 
 // Runs a handler; a failure it raises is shown by ReportError and the program

@@ -5,11 +5,11 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QApplication>
-#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace quiz {
 
@@ -47,18 +47,76 @@ QFont ProgramFont(int pixel_size, QFont::Weight weight) {
 
 void MakeFixedDialog(QWidget* window, int client_width, int client_height) {
   window->setProperty("fixedDialog", true);
-  window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+  // A main window is a normal top-level window, the program's entry in the
+  // taskbar: mapped as a dialog without a parent it would be transient for a
+  // hidden leader window, which taskbars leave out. A dialog stays a dialog
+  // and belongs to the window it is given as parent.
+  const Qt::WindowType type = qobject_cast<QDialog*>(window) != nullptr ? Qt::Dialog : Qt::Window;
+  window->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint);
   window->setFixedSize(client_width, client_height);
 }
 
-void CentreOnScreen(QWidget* window) {
+namespace {
+
+// The frame's size comes from the native window, which knows the window
+// manager's latest word; the widget keeps an older copy.
+void CentreFrame(QWidget* window) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  QRect frame = window->frameGeometry();
+  QWindow* handle = window->windowHandle();
+  const QMargins margins = handle != nullptr ? handle->frameMargins() : QMargins();
+  QRect frame = QRect(QPoint(), window->size()).marginsAdded(margins);
   frame.moveCenter(screen->availableGeometry().center());
-  window->move(frame.topLeft());
+  if (handle != nullptr && handle->isVisible()) {
+    handle->setFramePosition(frame.topLeft());
+  } else {
+    window->move(frame.topLeft());
+  }
+}
+
+// Under an X window manager a window's frame has no size until the manager
+// has framed the window, after it is mapped: a window centred before that is
+// centred by its client area and sits low by half its title bar. So whenever
+// the window appears framed otherwise than it was centred for, its frame is
+// centred again. (A window the user moved stays where it is: its frame does
+// not change.)
+class FrameCentring : public QObject {
+ public:
+  FrameCentring(QWidget* window, QMargins assumed)
+      : QObject(window), window_(window), assumed_(assumed) {
+    setObjectName(QStringLiteral("FrameCentring"));
+    window->windowHandle()->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() != QEvent::Expose || !window_->windowHandle()->isExposed()) return false;
+    const QMargins margins = window_->windowHandle()->frameMargins();
+    // While the manager is still building the frame, the margins may come out
+    // negative; they count once they make sense.
+    const bool sensible =
+        margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+    if (sensible && margins != assumed_) {
+      assumed_ = margins;
+      CentreFrame(window_);
+    }
+    return false;
+  }
+
+ private:
+  QWidget* const window_;
+  QMargins assumed_;
+};
+
+}  // namespace
+
+void CentreOnScreen(QWidget* window) {
+  CentreFrame(window);
+  window->winId();  // the native window, whose exposure tells the frame's size
+  // The last centring wins.
+  delete window->findChild<QObject*>(QStringLiteral("FrameCentring"), Qt::FindDirectChildrenOnly);
+  new FrameCentring(window, window->windowHandle()->frameMargins());
 }
 
 void SetCaption(QWidget* window, const std::string& caption) {
@@ -125,22 +183,6 @@ void MnemonicLabel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
   painter.drawText(contentsRect(), flags_, text());
-}
-
-SpeedButton::SpeedButton(const QString& object_name, const QString& text, const QString& picture,
-                         const QString& disabled_picture, QWidget* parent)
-    : QToolButton(parent) {
-  setObjectName(object_name);
-  setText(text);
-  setAutoRaise(true);
-  setFocusPolicy(Qt::NoFocus);
-  setCursor(Qt::PointingHandCursor);
-  setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  QIcon glyph;
-  glyph.addPixmap(TransparentPicture(picture), QIcon::Normal);
-  glyph.addPixmap(TransparentPicture(disabled_picture), QIcon::Disabled);
-  setIcon(glyph);
-  setIconSize(QSize(16, 16));
 }
 
 }  // namespace quiz

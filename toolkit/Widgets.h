@@ -3,7 +3,6 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QToolButton>
 #include <string>
 
 class QWidget;
@@ -24,7 +23,9 @@ QFont ProgramFont(int pixel_size, QFont::Weight weight = QFont::Normal);
 // no minimise or maximise box) with the given client size.
 void MakeFixedDialog(QWidget* window, int client_width, int client_height);
 
-// Moves a top-level widget to the centre of its screen.
+// Moves a top-level widget's frame to the centre of its screen, now and, if
+// the window manager frames it differently from what was known before it was
+// shown, once more when it first appears.
 void CentreOnScreen(QWidget* window);
 
 // Sets a window caption exactly as given: Qt would take "[*]" for its
@@ -53,15 +54,6 @@ class MnemonicLabel : public QLabel {
 
  private:
   int flags_;
-};
-
-// A flat button with a picture left of its text, made of two pictures: one
-// for the enabled and one for the disabled state. Its border shows only under
-// the mouse, and it takes no keyboard focus.
-class SpeedButton : public QToolButton {
- public:
-  SpeedButton(const QString& object_name, const QString& text, const QString& picture,
-              const QString& disabled_picture, QWidget* parent);
 };
 
 // Text as it reads once the "&" markers are taken out.
