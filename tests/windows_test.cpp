@@ -215,11 +215,10 @@ Qt::CursorShape CursorAt(QWidget* window, QPoint point) {
 }
 
 TEST_F(QuestionWindow, AClickAnywhereInAnAnswerRowChoosesIt) {
-  Open("/three.tmz");
-  TForm1& form = Form1();
-  // Points of each option button, from its own top-left corner; the answers
-  // "3", "4", "5", "22" end within the first 30 pixels. The bottom row of A
-  // and of B lies under the answer after it, so the lowest point is one up.
+  // Points of each option button, from its own top-left corner. The short
+  // answers "3", "4", "5", "22" end within the first 30 pixels; the long ones
+  // run past the right edge. The bottom row of A and of B lies under the
+  // answer after it, so the lowest point is one up.
   static const struct {
     const char* where;
     int x;  // a negative value counts from the right edge
@@ -229,20 +228,24 @@ TEST_F(QuestionWindow, AClickAnywhereInAnAnswerRowChoosesIt) {
       {"right edge", -1, 8},       {"top left corner", 0, 0},
       {"bottom right corner", -1, -2},
   };
-  for (const auto& p : points) {
-    // Each click checks a button that was not checked before it.
-    for (int number = 1; number <= 4; ++number) {
-      QRadioButton* answer = Answer(&form, number);
-      const QPoint inside(p.x < 0 ? answer->width() + p.x : p.x,
-                          p.y < 0 ? answer->height() + p.y : p.y);
-      const QPoint point = answer->mapTo(&form, inside);
-      ClickAt(&form, point);
-      for (int other = 1; other <= 4; ++other) {
-        EXPECT_EQ(Answer(&form, other)->isChecked(), other == number)
-            << "click at the " << p.where << " of answer " << number;
+  for (const char* file : {"/three.tmz", "/long-answers.tmz"}) {
+    Open(file);
+    TForm1& form = Form1();
+    for (const auto& p : points) {
+      // Each click checks a button that was not checked before it.
+      for (int number = 1; number <= 4; ++number) {
+        QRadioButton* answer = Answer(&form, number);
+        const QPoint inside(p.x < 0 ? answer->width() + p.x : p.x,
+                            p.y < 0 ? answer->height() + p.y : p.y);
+        const QPoint point = answer->mapTo(&form, inside);
+        ClickAt(&form, point);
+        for (int other = 1; other <= 4; ++other) {
+          EXPECT_EQ(Answer(&form, other)->isChecked(), other == number)
+              << file << ": click at the " << p.where << " of answer " << number;
+        }
+        EXPECT_EQ(CursorAt(&form, point), Qt::PointingHandCursor)
+            << file << ": " << p.where << " of answer " << number;
       }
-      EXPECT_EQ(CursorAt(&form, point), Qt::PointingHandCursor)
-          << p.where << " of answer " << number;
     }
   }
 }
