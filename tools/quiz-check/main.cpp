@@ -1,10 +1,12 @@
-// quiz-check: checks a quiz file the way the program reads it, and turns UTF-8
-// texts into quiz files. Failures that stop the work are caught here, at the
-// edge, and end the run with status 2.
+// quiz-check: checks a quiz file the way the program reads it, turns UTF-8
+// texts into quiz files and quiz files into UTF-8 text, and carries quizzes
+// to and from Moodle's Aiken and GIFT formats. Failures that stop the work
+// are caught here, at the edge, and end the run with status 2.
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "runtime/NumberText.h"
 #include "tools/quiz-check/Check.h"
 #include "tools/quiz-check/Convert.h"
+#include "tools/quiz-check/Exchange.h"
 #include "tools/quiz-check/Listing.h"
 
 namespace quiz {
@@ -28,6 +31,10 @@ constexpr std::size_t kConversionErrorsShown = 30;
 constexpr char kHelp[] = R"(Употреба:
   quiz-check [--separator ЗНАК] [ФАЙЛ]
   quiz-check [--separator ЗНАК] --convert ВХОД ИЗХОД [--force]
+  quiz-check --to-text ФАЙЛ ТЕКСТ [--force]
+  quiz-check --from-aiken|--from-gift ВХОД ИЗХОД [--title ЗАГЛАВИЕ] [--points Т]
+             [--tw П] [--tri П] [--force]
+  quiz-check --to-aiken|--to-gift ФАЙЛ ИЗХОД [--force]
   quiz-check --help
 
 Проверява файл с тест (по подразбиране main.tmz в текущата папка) така, както
@@ -54,21 +61,95 @@ Windows-1251, знак Ctrl-Z преди края, твърде малко ре�
                     не се презаписва. Записът минава през временен файл в
                     папката на ИЗХОД, така че при грешка не остава половин
                     файл.
-  --force           заменя съществуващ ИЗХОД
+  --to-text ФАЙЛ ТЕКСТ
+                    обратното: превръща файл с тест в текст в UTF-8 с краища
+                    LF за всеки редактор; --convert прави от него отново
+                    същите байтове. Файл с ред, завършващ само с CR, или с LF
+                    без CR пред него, не би се върнал същият и се отказва с
+                    редовете; файл, който вече е в UTF-8, също.
+  --from-aiken ВХОД ИЗХОД, --from-gift ВХОД ИЗХОД
+                    внася въпросите от файл на Moodle във формат Aiken или
+                    GIFT (в UTF-8) във файл с тест и го проверява. Приемат се
+                    само въпроси с точно четири отговора, от които точно един
+                    верен; всичко друго се отказва с ВХОД:РЕД: и причината и
+                    нищо не се записва. Заглавия, обратна връзка и категории
+                    се изпускат с бележка.
+  --title ЗАГЛАВИЕ  заглавие на внесения тест (иначе името на ВХОД без
+                    разширението)
+  --points Т        точки за всеки внесен въпрос (иначе 1); max е сборът им
+  --tw П, --tri П   праговете за Среден(3) и Отличен(6) в % (иначе 50 и 90)
+  --to-aiken ФАЙЛ ИЗХОД, --to-gift ФАЙЛ ИЗХОД
+                    изнася теста за Moodle (UTF-8, LF) и казва какво
+                    форматът не може да пренесе. GIFT пази заглавието, tw,
+                    tri и точките в бележки "// точки: 10", които
+                    --from-gift чете обратно.
+  --force           заменя съществуващ ИЗХОД; ВХОД никога не се презаписва,
+                    а при грешка не остава половин файл
   --help            този текст
 
-Изходен код: 0 - няма проблеми; 1 - има проблеми; 2 - файлът не може да се
-прочете или преобразува, или командата е грешна (причината е на стандартния
-изход за грешки; при --convert тогава нищо не е записано).
+Изходен код: 0 - няма проблеми (или изнесеното е записано); 1 - има проблеми;
+2 - файлът не може да се прочете, преобразува, внесе или изнесе, или командата
+е грешна (причината е на стандартния изход за грешки; тогава нищо не е
+записано).
 )";
+
+// What a run does; all but kCheck read one file and write another.
+enum class Action { kCheck, kConvert, kToText, kImport, kExport };
 
 struct Command {
   bool help = false;
-  bool convert = false;
+  Action action = Action::kCheck;
+  std::string action_option;  // as typed, for messages
+  ExchangeFormat format = ExchangeFormat::kAiken;
   bool force = false;
   std::optional<char> separator;
+  ImportSettings import;
+  bool import_settings_given = false;
   std::vector<std::string> files;
 };
+
+// The value of an option given as "--name VALUE" or "--name=VALUE"; `i` moves
+// past a separate value. Nothing when `argument` is not that option.
+std::optional<std::string_view> OptionValue(std::string_view name, int argc, char* argv[],
+                                            int& i) {
+  const std::string_view argument = argv[i];
+  if (argument == name) {
+    if (++i == argc) throw Failure("след " + std::string(name) + " трябва да има стойност");
+    return std::string_view(argv[i]);
+  }
+  if (argument.substr(0, name.size() + 1) == std::string(name) + "=") {
+    return argument.substr(name.size() + 1);
+  }
+  return std::nullopt;
+}
+
+std::int32_t WholeNumber(std::string_view option, std::string_view value) {
+  const auto number = TryIntegerText(value);
+  if (!number) {
+    throw Failure(std::string(option) + " иска цяло число, а не „" + std::string(value) + "“");
+  }
+  return *number;
+}
+
+// The action an option names, and the format it carries to or from.
+std::optional<std::pair<Action, ExchangeFormat>> ActionOf(std::string_view option) {
+  static const struct {
+    std::string_view option;
+    Action action;
+    ExchangeFormat format;
+  } kActions[] = {
+      {"--convert", Action::kConvert, ExchangeFormat::kAiken},
+      {"--to-text", Action::kToText, ExchangeFormat::kAiken},
+      {"--from-aiken", Action::kImport, ExchangeFormat::kAiken},
+      {"--from-gift", Action::kImport, ExchangeFormat::kGift},
+      {"--to-aiken", Action::kExport, ExchangeFormat::kAiken},
+      {"--to-gift", Action::kExport, ExchangeFormat::kGift},
+  };
+  for (const auto& known : kActions) {
+    if (known.option == option) return std::make_pair(known.action, known.format);
+  }
+  return std::nullopt;
+}
 
 // Raises a failure for anything the usage text does not allow.
 Command ParseCommandLine(int argc, char* argv[]) {
@@ -82,8 +163,25 @@ Command ParseCommandLine(int argc, char* argv[]) {
       options_end = true;
     } else if (argument == "--help" || argument == "-h") {
       command.help = true;
-    } else if (argument == "--convert") {
-      command.convert = true;
+    } else if (const auto action = ActionOf(argument)) {
+      if (!command.action_option.empty()) {
+        throw Failure("може да се даде само едно от " + command.action_option + " и " +
+                      std::string(argument));
+      }
+      std::tie(command.action, command.format) = *action;
+      command.action_option = argument;
+    } else if (const auto title = OptionValue("--title", argc, argv, i)) {
+      command.import.title = std::string(*title);
+      command.import_settings_given = true;
+    } else if (const auto points = OptionValue("--points", argc, argv, i)) {
+      command.import.points = WholeNumber("--points", *points);
+      command.import_settings_given = true;
+    } else if (const auto tw = OptionValue("--tw", argc, argv, i)) {
+      command.import.tw = WholeNumber("--tw", *tw);
+      command.import_settings_given = true;
+    } else if (const auto tri = OptionValue("--tri", argc, argv, i)) {
+      command.import.tri = WholeNumber("--tri", *tri);
+      command.import_settings_given = true;
     } else if (argument == "--force") {
       command.force = true;
     } else if (argument == "--separator" || argument.substr(0, 12) == "--separator=") {
@@ -103,11 +201,16 @@ Command ParseCommandLine(int argc, char* argv[]) {
     }
   }
   if (command.help) return command;
-  if (command.convert && command.files.size() != 2) {
-    throw Failure("--convert иска два файла: ВХОД и ИЗХОД");
+  if (command.action != Action::kCheck && command.files.size() != 2) {
+    throw Failure(command.action_option + " иска два файла: ВХОД и ИЗХОД");
   }
-  if (!command.convert && command.force) throw Failure("--force е само за --convert");
-  if (!command.convert && command.files.size() > 1) {
+  if (command.action == Action::kCheck && command.force) {
+    throw Failure("--force е само за командите, които записват файл");
+  }
+  if (command.action != Action::kImport && command.import_settings_given) {
+    throw Failure("--title, --points, --tw и --tri са само за --from-aiken и --from-gift");
+  }
+  if (command.action == Action::kCheck && command.files.size() > 1) {
     throw Failure("може да се провери само един файл наведнъж");
   }
   return command;
@@ -168,6 +271,58 @@ int ConvertAndCheck(const std::string& in, const std::string& out, bool force, c
   return CheckFile(out, RawFile(std::move(conversion.bytes)), separator);
 }
 
+// Reads the input of a command that writes another file; refuses to write
+// over the input.
+std::string ReadInput(const std::string& in, const std::string& out) {
+  std::string bytes = OnFile(in, [&] { return ReadWholeFile(in); });
+  if (SameFile(in, out)) {
+    throw Failure(out + ": това е входният файл; той никога не се презаписва");
+  }
+  return bytes;
+}
+
+// Writes what a command made, as --convert writes.
+void WriteOutput(const std::string& out, std::string_view bytes, bool force) {
+  const std::string warning = OnFile(out, [&] { return WriteFileSafely(out, bytes, force); });
+  if (!warning.empty()) std::cerr << "quiz-check: " << out << ": " << warning << '\n';
+}
+
+int NotWritten(const std::string& in, const std::string& out, const char* what) {
+  std::cerr << "quiz-check: " << in << " не е " << what << "; " << out << " не е записан\n";
+  return kCannotRun;
+}
+
+int ToText(const std::string& in, const std::string& out, bool force) {
+  const std::string bytes = ReadInput(in, out);
+  const std::optional<std::string> text = QuizFileToTextCommand(in, bytes, std::cerr);
+  if (!text) return NotWritten(in, out, "преобразуван");
+  WriteOutput(out, *text, force);
+  std::cout << "Преобразуван: " << in << " -> " << out << " (UTF-8, LF); обратно с:\n"
+            << "  quiz-check --convert " << out << ' ' << in << " --force\n";
+  return kNoProblem;
+}
+
+int ImportAndCheck(ExchangeFormat format, const std::string& in, const std::string& out,
+                   const ImportSettings& settings, bool force, char separator) {
+  const std::string bytes = ReadInput(in, out);
+  std::optional<std::string> quiz = ImportCommand(format, in, bytes, settings, std::cerr);
+  if (!quiz) return NotWritten(in, out, "внесен");
+  WriteOutput(out, *quiz, force);
+  std::cout << "Внесен: " << in << " (" << FormatName(format) << ") -> " << out
+            << " (Windows-1251, CR LF)\n\n";
+  return CheckFile(out, RawFile(std::move(*quiz)), separator);
+}
+
+int Export(ExchangeFormat format, const std::string& in, const std::string& out, bool force) {
+  std::string bytes = ReadInput(in, out);
+  const std::optional<std::string> text = ExportCommand(format, in, std::move(bytes), std::cerr);
+  if (!text) return NotWritten(in, out, "изнесен");
+  WriteOutput(out, *text, force);
+  std::cout << "Изнесен: " << in << " -> " << out << " (" << FormatName(format)
+            << " за Moodle, UTF-8)\n";
+  return kNoProblem;
+}
+
 int Run(int argc, char* argv[]) {
   Command command;
   try {
@@ -181,10 +336,20 @@ int Run(int argc, char* argv[]) {
     return kNoProblem;
   }
   const char separator = command.separator ? *command.separator : UserDecimalSeparator();
-  if (command.convert) {
-    return ConvertAndCheck(command.files[0], command.files[1], command.force, separator);
+  switch (command.action) {
+    case Action::kCheck:
+      return Check(command.files.empty() ? kQuizFileName : command.files[0], separator);
+    case Action::kConvert:
+      return ConvertAndCheck(command.files[0], command.files[1], command.force, separator);
+    case Action::kToText:
+      return ToText(command.files[0], command.files[1], command.force);
+    case Action::kImport:
+      return ImportAndCheck(command.format, command.files[0], command.files[1], command.import,
+                            command.force, separator);
+    case Action::kExport:
+      return Export(command.format, command.files[0], command.files[1], command.force);
   }
-  return Check(command.files.empty() ? kQuizFileName : command.files[0], separator);
+  return kCannotRun;
 }
 
 }  // namespace

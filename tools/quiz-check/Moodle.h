@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Moodle's two plain-text exchange formats for questions, Aiken and GIFT,
+// read into quiz files and written from them.
+//
+// Only what a quiz here can hold travels: a question with exactly four
+// answers of which exactly one is right. Readers refuse every other kind of
+// question (true/false, matching, numeric, essay, short answer, several right
+// answers, percentages on answers, more or fewer answers) with the line and
+// the reason, and drop what has no place in a quiz file (titles, feedback,
+// categories) with a notice. Neither format knows points or grading
+// thresholds; a GIFT file written here keeps them in comments ("// точки: 10")
+// that the GIFT reader takes back.
+//
+// Readers take the Windows-1251 bytes with CR LF line ends that
+// ConvertToQuizFile makes of the teacher's UTF-8 file, so that characters
+// outside the code page are refused the same way as by --convert, and line
+// numbers are those of the teacher's file. Writers give UTF-8 with LF.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/QuizData.h"
+#include "tools/quiz-check/Check.h"
+
+namespace quiz {
+
+// One question on its way between a quiz file and Moodle. Texts are
+// Windows-1251.
+struct ExchangeQuestion {
+  std::int64_t line = 0;  // where it begins in its file, from 1
+  std::string text;
+  std::array<std::string, 4> answers;  // A to D
+  char letter = 'A';                   // the right one: 'A' to 'D'
+  std::optional<std::int32_t> points;  // from a "// точки:" comment of GIFT
+};
+
+// What a reader found. When `refusals` is not empty nothing may be written.
+struct ExchangeFile {
+  std::vector<ExchangeQuestion> questions;
+  std::vector<Problem> refusals;
+  std::vector<Problem> notices;  // what was dropped
+  // From the comments a GIFT file written here carries.
+  std::optional<std::string> title;  // Windows-1251
+  std::optional<std::int32_t> tw;
+  std::optional<std::int32_t> tri;
+};
+
+ExchangeFile ReadAiken(std::string_view cp1251);
+ExchangeFile ReadGift(std::string_view cp1251);
+
+// The grading values and title a quiz file made from an exchange file gets.
+struct QuizSettings {
+  std::string title;  // Windows-1251, one line
+  std::int32_t tw = 50;
+  std::int32_t tri = 90;
+};
+
+// A quiz file (Windows-1251, CR LF) with the layout of examples/main.tmz:
+// the questions with the points each `points` entry gives (one a question),
+// and max the sum of the points.
+std::string MakeQuizFile(const std::vector<ExchangeQuestion>& questions,
+                         const std::vector<std::int32_t>& points, const QuizSettings& settings);
+
+// What a writer made of a loaded quiz. When `refusals` is not empty, `text`
+// is empty and nothing may be written; `lost` says what the format could
+// not carry, in sentences for the teacher.
+struct ExportedFile {
+  std::string text;  // UTF-8, LF line ends
+  std::vector<Problem> refusals;
+  std::vector<std::string> lost;
+};
+
+// `file` is the quiz file whose load gave `data`: it gives the line numbers.
+ExportedFile WriteAiken(const TQuizData& data, const RawFile& file);
+ExportedFile WriteGift(const TQuizData& data, const RawFile& file);
+
+}  // namespace quiz
