@@ -26,7 +26,7 @@ esac
 
 scripts/deps.sh test  # clang and its fuzzer run-time come with the test tools
 
-targets=(load integer real grade answer)
+targets=(load integer real grade answer exchange)
 build="${QUIZ_FUZZ_BUILD:-build-fuzz}"  # where to build; build-fuzz/ unless set
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_FUZZ=ON \
   -DBUILD_TESTING=OFF >/dev/null

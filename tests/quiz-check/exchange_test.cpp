@@ -196,7 +196,7 @@ TEST(ReadMoodle, RefusesWhatAQuizHereCannotHold) {
   enum Format { kAiken, kGift };
   static const struct {
     Format format;
-    const char* text;  // UTF-8
+    std::string text;  // UTF-8
     std::int64_t line;
     const char* phrase;
   } cases[] = {
@@ -244,6 +244,9 @@ TEST(ReadMoodle, RefusesWhatAQuizHereCannotHold) {
       {kGift, "Кой? {нещо =1 ~2 ~3 ~4}\n", 1, "текст преди първия отговор"},
       {kGift, "// точки: десет\nКой? {=1 ~2 ~3 ~4}\n", 1, "цяло число"},
       {kGift, "Първи? {=1 ~2 ~3 ~4}\n\n\nВтори? {T}\n", 4, "вярно/невярно"},
+      {kGift, "Кой? {=1 ~2\x1A ~3 ~4}\n", 1, "отговор B съдържа знака Ctrl-Z"},
+      {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. " + std::string(4096, 'x') + "\nANSWER: A\n", 1,
+       "отговор D е дълъг 4096 байта"},
   };
   for (const auto& c : cases) {
     const std::string bytes = Cp1251(c.text);

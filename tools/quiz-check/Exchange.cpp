@@ -42,8 +42,8 @@ void PrintNotices(std::ostream& messages, const std::string& in,
 
 // A one-line UTF-8 text as a quiz title, or the reason it cannot be one.
 std::string TitleBytes(const std::string& utf8, const std::string& what) {
-  if (utf8.find_first_of("\r\n") != std::string::npos) {
-    throw Failure(what + " не може да има край на ред");
+  if (utf8.find_first_of("\r\n\x1A") != std::string::npos) {
+    throw Failure(what + " не може да има край на ред или Ctrl-Z");
   }
   const Conversion conversion = ConvertToQuizFile(utf8);
   if (!conversion.errors.empty()) {

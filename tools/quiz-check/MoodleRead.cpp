@@ -48,6 +48,27 @@ std::string FourAnswersNeeded(std::size_t count) {
          ", а въпросът на тест тук има точно четири (A, B, C и D)";
 }
 
+// Why the texts of a question would not reach the learner whole through a
+// quiz file, or "": a Ctrl-Z ends the file for the program, and a line is cut
+// after kMaxEntryLength bytes.
+std::string QuizTextProblem(const ExchangeQuestion& question) {
+  std::vector<std::pair<std::string, const std::string*>> texts = {{"въпросът", &question.text}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    texts.push_back({"отговор " + std::string(1, static_cast<char>('A' + i)), &question.answers[i]});
+  }
+  for (const auto& [name, text] : texts) {
+    if (text->find('\x1A') != std::string::npos) {
+      return name + " съдържа знака Ctrl-Z, с който програмата приключва файла с теста";
+    }
+    if (text->size() > kMaxEntryLength) {
+      return name + " е дълъг " + Number(static_cast<std::int64_t>(text->size())) +
+             " байта, а програмата показва само първите " +
+             Number(static_cast<std::int64_t>(kMaxEntryLength));
+    }
+  }
+  return "";
+}
+
 // ---- Aiken ----
 
 enum class LineKind { kText, kOption, kAnswer };
@@ -223,6 +244,10 @@ class AikenReader {
     }
     question.letter = answer.rest[0];
     ++at_;
+    if (const std::string problem = QuizTextProblem(question); !problem.empty()) {
+      Refuse(question.line, problem);
+      return;
+    }
     result_.questions.push_back(std::move(question));
   }
 
@@ -420,9 +445,12 @@ class GiftReader {
       Refuse(first_line, "текстът на въпроса е празен");
       return;
     }
-    if (Answers(chunk, open + 1, close, question)) {
-      result_.questions.push_back(std::move(question));
+    if (!Answers(chunk, open + 1, close, question)) return;
+    if (const std::string problem = QuizTextProblem(question); !problem.empty()) {
+      Refuse(first_line, problem);
+      return;
     }
+    result_.questions.push_back(std::move(question));
   }
 
   // Reads the answers between `begin` and `end`; false after a refusal.

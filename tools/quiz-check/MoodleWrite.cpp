@@ -240,7 +240,13 @@ ExportedFile WriteGift(const TQuizData& data, const RawFile& file) {
   for (std::size_t k = 0; k < gathered.questions.size(); ++k) {
     const ExchangeQuestion& question = gathered.questions[k];
     result.text += "// точки: " + Number(*TryIntegerText(gathered.points[k])) + "\n";
-    result.text += GiftEscaped(question.text) + " {\n";
+    // A text that starts with "[" could be taken for a format marker such as
+    // [html]; a marker of its own keeps it text.
+    result.text += (question.text.find_first_not_of(kBlanks) != std::string::npos &&
+                            question.text[question.text.find_first_not_of(kBlanks)] == '['
+                        ? "[plain]"
+                        : "") +
+                   GiftEscaped(question.text) + " {\n";
     for (std::size_t i = 0; i < 4; ++i) {
       result.text += (question.letter == 'A' + static_cast<char>(i) ? "=" : "~") +
                      GiftEscaped(question.answers[i]) + "\n";

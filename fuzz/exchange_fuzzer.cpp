@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fuzzes quiz-check's ways between a quiz file and other forms. The input is
+// taken three ways:
+// - as a quiz file turned into text: the text is refused exactly when a CR
+//   stands without an LF after it or an LF without a CR before it, and
+//   otherwise converts back to the very same bytes;
+// - as an Aiken and as a GIFT file (after the UTF-8 check of --convert): every
+//   question read has a letter A to D and texts a quiz file holds whole (one
+//   line, no Ctrl-Z, at most kMaxEntryLength bytes, not empty), and a file
+//   read without refusal makes a quiz file that, written back to the same
+//   format and read again, gives the same questions (and, for GIFT, points).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/FuzzSupport.h"
+#include "tools/quiz-check/Check.h"
+#include "tools/quiz-check/Convert.h"
+#include "tools/quiz-check/Moodle.h"
+#include "tools/quiz-check/QuizText.h"
+
+namespace quiz::fuzz {
+namespace {
+
+bool LineEndsComeBack(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n')) return false;
+    if (bytes[at] == '\n' && (at == 0 || bytes[at - 1] != '\r')) return false;
+  }
+  return true;
+}
+
+void CheckText(std::string_view text, const std::string& what) {
+  FUZZ_CHECK(!text.empty() && text.size() <= kMaxEntryLength, what + " " + Shown(text));
+  FUZZ_CHECK(text.find_first_of("\r\n\x1A") == std::string_view::npos, what + " " + Shown(text));
+}
+
+void ReadAndBack(bool gift, const std::string& cp1251) {
+  const ExchangeFile file = gift ? ReadGift(cp1251) : ReadAiken(cp1251);
+  for (const ExchangeQuestion& question : file.questions) {
+    FUZZ_CHECK(question.letter >= 'A' && question.letter <= 'D', std::string(1, question.letter));
+    CheckText(question.text, "question");
+    for (const std::string& answer : question.answers) CheckText(answer, "answer");
+  }
+  if (!file.refusals.empty()) return;
+  FUZZ_CHECK(!file.questions.empty(), "no question and no refusal");
+
+  std::vector<std::int32_t> points;
+  for (const ExchangeQuestion& question : file.questions) points.push_back(question.points.value_or(1));
+  const RawFile quiz(MakeQuizFile(file.questions, points, {"T", 50, 90}));
+  const LoadedQuiz loaded = LoadQuizBytes(quiz.Bytes());
+  FUZZ_CHECK(!loaded.count_failure, *loaded.count_failure);
+  const ExportedFile exported = gift ? WriteGift(loaded.data, quiz) : WriteAiken(loaded.data, quiz);
+  // A text that starts or ends in a way the format cannot write ("//" in
+  // GIFT) is refused, not written wrongly.
+  if (!exported.refusals.empty()) return;
+  const Conversion again = ConvertToQuizFile(exported.text);
+  FUZZ_CHECK(again.errors.empty(), exported.text);
+  const ExchangeFile back = gift ? ReadGift(again.bytes) : ReadAiken(again.bytes);
+  FUZZ_CHECK(back.refusals.empty(), exported.text + "\n" + back.refusals[0].message);
+  FUZZ_CHECK(back.questions.size() == file.questions.size(), exported.text);
+  for (std::size_t k = 0; k < back.questions.size(); ++k) {
+    const ExchangeQuestion& a = file.questions[k];
+    const ExchangeQuestion& b = back.questions[k];
+    FUZZ_CHECK(a.text == b.text, Shown(a.text) + " became " + Shown(b.text));
+    FUZZ_CHECK(a.answers == b.answers, Shown(a.answers[0]) + " ... became " + Shown(b.answers[0]));
+    FUZZ_CHECK(a.letter == b.letter, exported.text);
+    if (gift) FUZZ_CHECK(b.points == points[k], exported.text);
+  }
+}
+
+}  // namespace
+}  // namespace quiz::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quiz;
+  using namespace quiz::fuzz;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+  const TextForEditing text = QuizFileToText(bytes);
+  FUZZ_CHECK(text.refusals.empty() == LineEndsComeBack(bytes), Shown(bytes));
+  if (text.refusals.empty()) {
+    const Conversion back = ConvertToQuizFile(text.text);
+    FUZZ_CHECK(back.errors.empty() && back.bytes == bytes, Shown(bytes));
+  }
+
+  const Conversion conversion = ConvertToQuizFile(bytes);
+  if (!conversion.errors.empty()) return 0;
+  ReadAndBack(false, conversion.bytes);
+  ReadAndBack(true, conversion.bytes);
+  return 0;
+}
