@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "res/Pictures.h"
 #include "runtime/NumberText.h"
 #include "toolkit/Widgets.h"
 
@@ -13,7 +14,7 @@ void SetUpApplication() {
   // The desktop entry's name: under Wayland the application id, by which a
   // taskbar finds the menu entry and its icon, whatever the program is called.
   QGuiApplication::setDesktopFileName(QStringLiteral("tamsor-quiz"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
+  QApplication::setWindowIcon(QIcon(Picture(pictures::kIcon)));
   SetUpToolkit();
 }
 

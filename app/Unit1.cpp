@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <utility>
 
+#include "res/Pictures.h"
 #include "toolkit/Guard.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Widgets.h"
@@ -53,7 +54,7 @@ TForm1::TForm1(const std::string& quiz_path, std::function<void()> quiz_ended)
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(336, 208, 240, 180);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setPixmap(TransparentPicture(QStringLiteral(":/res/earth.png")));
+  Image1->setPixmap(Picture(pictures::kEarth));
 
   Panel1 = new MnemonicLabel(QStringLiteral("Panel1"), Qt::AlignCenter, this);
   Panel1->setGeometry(0, 0, 481, 49);
@@ -72,8 +73,8 @@ TForm1::TForm1(const std::string& quiz_path, std::function<void()> quiz_ended)
   RadioButton4 = MakeAnswer("RadioButton4", "D", QRect(92, 209, 297, 18), this);
 
   SpeedButton1 = new SpeedButton(QStringLiteral("SpeedButton1"),
-                                 QStringLiteral("СЛЕДВАЩ ВЪПРОС"), QStringLiteral(":/res/check.png"),
-                                 QStringLiteral(":/res/check-disabled.png"), this, Qt::white);
+                                 QStringLiteral("СЛЕДВАЩ ВЪПРОС"), pictures::kCheck,
+                                 pictures::kCheckDisabled, this, Qt::white);
   SpeedButton1->setGeometry(148, 240, 185, 49);
   connect(SpeedButton1, &QToolButton::clicked, this,
           [this] { RunGuarded([this] { SpeedButton1Click(); }); });

@@ -6,6 +6,7 @@
 #include "core/Grade.h"
 #include "core/QuizData.h"
 #include "core/QuizProgress.h"
+#include "res/Pictures.h"
 #include "toolkit/Guard.h"
 #include "runtime/NumberText.h"
 #include "toolkit/Buttons.h"
@@ -20,7 +21,9 @@ QLabel* MakeLabel(const char* name, const char* text, QPoint position, QWidget* 
   label->setTextFormat(Qt::PlainText);
   label->setFont(ProgramFont(16, QFont::Bold));
   label->move(position);
-  label->adjustSize();
+  // Not sized here: sizing a label to its text loads its font, and the bold
+  // one is needed nowhere else. Qt sizes a label that was never resized to
+  // its text when it is first shown, before the window paints.
   return label;
 }
 
@@ -40,7 +43,7 @@ TForm2::TForm2(const TQuizData& quiz, const TQuizProgress& progress, char decima
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(-8, -272, 640, 480);
-  Image1->setPixmap(Picture(QStringLiteral(":/res/paper.png")));
+  Image1->setPixmap(Picture(pictures::kPaper));
 
   Label1 = MakeLabel("Label1", "РЕЗУЛТАТ ОТ ТЕСТА:", {96, 16}, this);
   Label2 = MakeLabel("Label2", "ВАШИТЕ ТОЧКИ:", {96, 64}, this);
@@ -51,8 +54,7 @@ TForm2::TForm2(const TQuizData& quiz, const TQuizProgress& progress, char decima
   Label5 = MakeLabel("Label5", "??", {264, 168}, this);
 
   SpeedButton1 = new SpeedButton(QStringLiteral("SpeedButton1"), QStringLiteral("Добре"),
-                                 QStringLiteral(":/res/check.png"),
-                                 QStringLiteral(":/res/check-disabled.png"), this);
+                                 pictures::kCheck, pictures::kCheckDisabled, this);
   SpeedButton1->setGeometry(8, 176, 65, 25);
   connect(SpeedButton1, &QToolButton::clicked, this,
           [this] { RunGuarded([this] { SpeedButton1Click(); }); });

@@ -20,6 +20,7 @@
 #include "app/Startup.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "res/Pictures.h"
 #include "toolkit/Guard.h"
 #include "toolkit/Widgets.h"
 
@@ -134,6 +135,7 @@ using QuestionWindow = WindowTest;
 using ResultWindow = WindowTest;
 using Keyboard = WindowTest;
 using HighDensity = WindowTest;
+using Pictures = WindowTest;
 
 TEST(ReportText, AppendsAFullStopAfterLettersAndDigitsOnly) {
   static const struct {
@@ -326,22 +328,66 @@ TEST_F(QuestionWindow, ShowsQuizTextsAsPlainTextWithTheAmpersandRule) {
   }
 }
 
-TEST(TransparentPicture, DrawsTheLowerLeftColourAsTransparent) {
-  for (const char* path : {":/res/check.png", ":/res/check-disabled.png", ":/res/earth.png"}) {
-    const QImage picture = TransparentPicture(path).toImage();
-    ASSERT_FALSE(picture.isNull()) << path;
-    const QImage original(path);
-    const QColor key = original.pixelColor(0, original.height() - 1);
-    int transparent = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-      for (int x = 0; x < picture.width(); ++x) {
-        const bool is_key = original.pixelColor(x, y) == key;
-        EXPECT_EQ(picture.pixelColor(x, y).alpha() == 0, is_key) << path << " at " << x << "," << y;
-        transparent += is_key;
+// Every picture built into the program holds its PNG file's pixels, its twin
+// those of the file's "@2x" twin; a keyed picture has the colour of its file's
+// lower-left pixel transparent, and nothing else.
+TEST(BuiltInPictures, HoldThePixelsOfTheirFiles) {
+  static const struct {
+    const PicturePair* picture;
+    const char* file;  // in res/, without ".png"
+    bool keyed;
+  } cases[] = {
+      {&pictures::kIcon, "icon", false},
+      {&pictures::kEarth, "earth", true},
+      {&pictures::kCheck, "check", true},
+      {&pictures::kCheckDisabled, "check-disabled", true},
+      {&pictures::kPaper, "paper", false},
+  };
+  for (const auto& c : cases) {
+    for (const bool twice : {false, true}) {
+      const std::string path =
+          std::string(QUIZ_RES_DIR) + "/" + c.file + (twice ? "@2x" : "") + ".png";
+      const BuiltInPicture& built = twice ? c.picture->twice : c.picture->normal;
+      const QImage picture(built.pixels, built.width, built.height, 4 * qsizetype{built.width},
+                           built.format);
+      const QImage original(QString::fromStdString(path));
+      ASSERT_FALSE(original.isNull()) << path;
+      ASSERT_EQ(picture.size(), original.size()) << path;
+      const QRgb key = original.pixel(0, original.height() - 1);
+      int transparent = 0;
+      int wrong = 0;
+      std::string first_wrong;
+      for (int y = 0; y < original.height(); ++y) {
+        for (int x = 0; x < original.width(); ++x) {
+          const bool is_key = c.keyed && original.pixel(x, y) == key;
+          if (picture.pixel(x, y) != (is_key ? 0 : original.pixel(x, y)) && wrong++ == 0) {
+            first_wrong = std::to_string(x) + "," + std::to_string(y);
+          }
+          transparent += is_key;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << path << ", the first at " << first_wrong;
+      if (c.keyed) {
+        EXPECT_GT(transparent, 0) << path;
+        EXPECT_LT(transparent, picture.width() * picture.height()) << path;
       }
     }
-    EXPECT_GT(transparent, 0) << path;
-    EXPECT_LT(transparent, picture.width() * picture.height()) << path;
+  }
+}
+
+// The windows show the built-in pictures without copying their pixels: a
+// copy would cost start-up a page fault for every 4 KiB of it.
+TEST_F(Pictures, AreShownInPlace) {
+  Open("/three.tmz");
+  const bool twice = qApp->devicePixelRatio() > 1.0;
+  const struct {
+    QWidget* window;
+    const PicturePair* picture;
+  } cases[] = {{&Form1(), &pictures::kEarth}, {&Form2(), &pictures::kPaper}};
+  for (const auto& c : cases) {
+    const BuiltInPicture& built = twice ? c.picture->twice : c.picture->normal;
+    const QPixmap shown = c.window->findChild<QLabel*>("Image1")->pixmap();
+    EXPECT_EQ(shown.toImage().constBits(), built.pixels) << c.window->objectName().toStdString();
   }
 }
 

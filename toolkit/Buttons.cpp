@@ -24,7 +24,8 @@ OptionButton::OptionButton(const QString& object_name, const QString& text, QWid
 bool OptionButton::hitButton(const QPoint& position) const { return rect().contains(position); }
 
 SpeedButton::SpeedButton(const QString& object_name, const QString& caption,
-                         const QString& picture, const QString& disabled_picture, QWidget* parent,
+                         const PicturePair& picture, const PicturePair& disabled_picture,
+                         QWidget* parent,
                          QColor caption_colour)
     : QToolButton(parent) {
   setObjectName(object_name);
@@ -38,8 +39,8 @@ SpeedButton::SpeedButton(const QString& object_name, const QString& caption,
     setPalette(palette);
   }
   QIcon glyph;
-  glyph.addPixmap(TransparentPicture(picture), QIcon::Normal);
-  glyph.addPixmap(TransparentPicture(disabled_picture), QIcon::Disabled);
+  glyph.addPixmap(Picture(picture), QIcon::Normal);
+  glyph.addPixmap(Picture(disabled_picture), QIcon::Disabled);
   setIcon(glyph);
   setIconSize(QSize(kPictureSize, kPictureSize));
 }

@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "toolkit/Widgets.h"
+
 namespace quiz {
 
 // An option button that takes a click anywhere inside its rectangle, not only
@@ -23,14 +25,14 @@ class OptionButton : public QRadioButton {
 // button. It fills nothing: what lies beneath shows through, and under the
 // mouse only a thin raised border shows (sunken while pressed). Its picture
 // comes in two images, one for the enabled and one for the disabled state,
-// their lower-left colour transparent. It takes no keyboard focus and shows
+// their key colour transparent. It takes no keyboard focus and shows
 // the hand cursor.
 class SpeedButton : public QToolButton {
  public:
   // `caption_colour` is the caption's colour when given; otherwise the
   // window's text colour.
-  SpeedButton(const QString& object_name, const QString& caption, const QString& picture,
-              const QString& disabled_picture, QWidget* parent,
+  SpeedButton(const QString& object_name, const QString& caption, const PicturePair& picture,
+              const PicturePair& disabled_picture, QWidget* parent,
               QColor caption_colour = QColor());
 
  protected:

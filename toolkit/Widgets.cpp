@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QApplication>
-#include <QImage>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -26,20 +26,38 @@ QAccessibleInterface* WindowRole(const QString& /*class_name*/, QObject* object)
   return nullptr;
 }
 
+// The family ProgramFont names; SetUpToolkit settles it.
+QString& ProgramFamily() {
+  static QString family = QStringLiteral("MS Sans Serif");
+  return family;
+}
+
 }  // namespace
 
 void SetUpToolkit() {
   // Where "MS Sans Serif" is missing, a condensed sans serif keeps the texts
   // close to the widths the windows are laid out for; DejaVu Sans, the
-  // common default, runs about 10% wider.
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                             {QStringLiteral("DejaVu Sans Condensed"),
-                              QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+  // common default, runs about 10% wider. The first of them the system has
+  // is named directly: for a family it does not have, Qt asks fontconfig for
+  // stand-ins of every script the texts use before it tries the
+  // substitutions, which made start-up several milliseconds slower.
+  const QStringList families = {QStringLiteral("MS Sans Serif"),
+                                QStringLiteral("DejaVu Sans Condensed"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+  const QStringList installed = QFontDatabase::families();
+  for (const QString& family : families) {
+    if (installed.contains(family, Qt::CaseInsensitive)) {
+      ProgramFamily() = family;
+      break;
+    }
+  }
+  // Should none of them be listed, Qt's own search tries them in this order.
+  QFont::insertSubstitutions(families.front(), families.mid(1));
   QAccessible::installFactory(WindowRole);
 }
 
 QFont ProgramFont(int pixel_size, QFont::Weight weight) {
-  QFont font(QStringLiteral("MS Sans Serif"));
+  QFont font(ProgramFamily());
   font.setPixelSize(pixel_size);
   font.setWeight(weight);
   return font;
@@ -124,34 +142,15 @@ void SetCaption(QWidget* window, const std::string& caption) {
       QString::fromStdString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
-QPixmap Picture(const QString& path) {
-  if (qApp->devicePixelRatio() > 1.0) {
-    QString twice = path;
-    twice.insert(twice.lastIndexOf(u'.'), QStringLiteral("@2x"));
-    QPixmap picture(twice);
-    if (!picture.isNull()) {
-      picture.setDevicePixelRatio(2.0);
-      return picture;
-    }
-  }
-  return QPixmap(path);
-}
-
-QPixmap TransparentPicture(const QString& path) {
-  const QPixmap picture = Picture(path);
-  if (picture.isNull()) return picture;
-  // One pass over the pixels; a mask would cost a second picture and more.
-  QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = image.pixel(0, image.height() - 1);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      if (line[x] == key) line[x] = 0;
-    }
-  }
-  QPixmap transparent = QPixmap::fromImage(std::move(image));
-  transparent.setDevicePixelRatio(picture.devicePixelRatio());
-  return transparent;
+QPixmap Picture(const PicturePair& picture) {
+  const bool twice = qApp->devicePixelRatio() > 1.0;
+  const BuiltInPicture& chosen = twice ? picture.twice : picture.normal;
+  // A QImage over writable memory that only it refers to takes its pixel
+  // ratio without copying; the pixmap then shares the pixels.
+  QImage image(chosen.pixels, chosen.width, chosen.height, 4 * qsizetype{chosen.width},
+               chosen.format);
+  image.setDevicePixelRatio(twice ? 2.0 : 1.0);
+  return QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection);
 }
 
 QString StripMnemonics(const QString& text) {

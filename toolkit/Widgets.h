@@ -1,6 +1,7 @@
 // The controls and window frame of the program's windows, on Qt Widgets.
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <string>
@@ -32,12 +33,26 @@ void CentreOnScreen(QWidget* window);
 // modified-marker.
 void SetCaption(QWidget* window, const std::string& caption);
 
-// A picture for the screen's pixel density: on a high-density screen its
-// "@2x" twin (name.png beside name@2x.png), when there is one.
-QPixmap Picture(const QString& path);
+// A picture built into the program, ready to draw: its pixels were decoded
+// from its PNG file, and the key colour of a picture drawn over others made
+// transparent, when the program was built (res/BakePictures.cpp), so that
+// showing it costs no decoding. 32-bit pixels as `format` has them, rows
+// without padding.
+struct BuiltInPicture {
+  int width;
+  int height;
+  QImage::Format format;
+  unsigned char* pixels;
+};
 
-// The same, with the colour of its lower-left pixel drawn as transparent.
-QPixmap TransparentPicture(const QString& path);
+// A picture, and its twice-as-fine twin for high-density screens.
+struct PicturePair {
+  BuiltInPicture normal;
+  BuiltInPicture twice;
+};
+
+// The picture for the screen's pixel density, its pixels used in place.
+QPixmap Picture(const PicturePair& picture);
 
 // Plain text in which an "&" is hidden and underlines the next character,
 // "&&" standing for one "&". Screen readers get the text as shown.
