@@ -86,8 +86,14 @@ void TForm1::FormCreate(const std::string& quiz_path) {
   LoadQuizFile(
       data_,
       [this] {
-        SetCaption(this, *data_.Title);
-        Panel1->SetText(*data_.Title);
+        // Like a list entry, the title shows its first 4095 characters: a
+        // caption of millions would break the connection to the X server.
+        // Every character of the file is one character here.
+        const std::string title = QString::fromStdString(*data_.Title)
+                                      .left(static_cast<qsizetype>(kMaxEntryLength))
+                                      .toStdString();
+        SetCaption(this, title);
+        Panel1->SetText(title);
       },
       quiz_path);
   progress_.Index = 0;

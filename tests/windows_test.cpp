@@ -4,10 +4,12 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -152,6 +154,73 @@ TEST(ReportText, AppendsAFullStopAfterLettersAndDigitsOnly) {
       {"ends in a slash/", "ends in a slash/."},
   };
   for (const auto& c : cases) EXPECT_EQ(ReportText(c.message), c.shown) << c.message;
+}
+
+// What the error box showed of a message, looked at while it was up.
+struct BoxLook {
+  std::string text;          // as read, without the invisible line breaks
+  int spare_width = 0;       // the box's width beyond its caption's, in bold
+  bool text_inside = false;  // every line of the text is within the label
+  bool on_screen = false;    // the whole box is within the screen
+};
+
+BoxLook LookAtErrorBox(const std::string& message) {
+  BoxLook look;
+  QTimer timer;
+  timer.setInterval(5);
+  QObject::connect(&timer, &QTimer::timeout, [&look] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    look.text = label->text().remove(QChar(0x200B)).toStdString();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    look.spare_width = box->width() - QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+    const QRect area = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(
+        QRect(0, 0, area.width(), 1 << 20), Qt::TextWordWrap, label->text());
+    look.text_inside = needed.width() <= area.width() && needed.height() <= area.height();
+    look.on_screen = box->screen()->availableGeometry().contains(box->geometry());
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  timer.start();
+  ReportError(message);
+  return look;
+}
+
+TEST(ErrorBox, ShowsItsWholeCaptionAndWrapsItsWholeText) {
+  const std::string blank_free(2000, 'x');
+  const std::string huge(10'000'000, 'y');
+  const struct {
+    const char* name;
+    const std::string& message;
+    std::string shown;
+    bool fits_the_screen;  // Qt's offscreen screen is 800 x 600
+  } cases[] = {
+      {"short", "File not found", "File not found.", true},
+      {"2000 characters without a blank", "'" + blank_free + "' is not a valid integer value",
+       "'" + blank_free + "' is not a valid integer value.", true},
+      // Cut, so that it cannot stall the box.
+      {"10 MB", huge, std::string(kMaxShownLength - 1, 'y') + "…", false},
+  };
+  for (const auto& c : cases) {
+    const BoxLook look = LookAtErrorBox(c.message);
+    EXPECT_EQ(look.text, c.shown) << c.name;
+    // Room for a title bar's icon and buttons beside the caption.
+    EXPECT_GE(look.spare_width, 100) << c.name;
+    EXPECT_TRUE(look.text_inside) << c.name;
+    if (c.fits_the_screen) {
+      EXPECT_TRUE(look.on_screen) << c.name;
+    }
+  }
+}
+
+TEST_F(QuestionWindow, ShowsTheFirst4095CharactersOfTheTitle) {
+  Open("/long-title.tmz");
+  TForm1& form = Form1();
+  const std::string shown = QStringLiteral("Заглавие ").repeated(600).left(4095).toStdString();
+  EXPECT_EQ(form.windowHandle()->title().toStdString(), shown);
+  EXPECT_EQ(Text(&form, "Panel1"), shown);
 }
 
 TEST_F(QuestionWindow, WithoutAQuizFileReportsItAndOpensWithItsDesignTimeTexts) {

@@ -1,22 +1,58 @@
 #include "toolkit/Guard.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
 #include <QString>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <new>
 
 #include "runtime/Failure.h"
 
 namespace quiz {
-
-std::string ReportText(const std::string& message) {
-  // In UTF-8 a character above U+007F ends in a byte of 0x80 or more, so the
-  // last byte decides as the last character's code would.
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-  return message;
-}
-
 namespace {
+
+// Longest run of characters without a line break that the box shows as it
+// is; a longer one is given a break opportunity between every character.
+constexpr qsizetype kLongestUnbroken = 30;
+
+// Room in a title bar besides the caption: the window's icon, its buttons
+// and the margins, as common window managers draw them.
+constexpr int kTitleBarRoom = 140;
+
+QString Shown(const std::string& report) {
+  // UTF-8 takes at most four bytes a character: what lies beyond this is cut
+  // anyway, so it is never decoded.
+  const auto bytes = static_cast<qsizetype>(
+      std::min(report.size(), static_cast<std::size_t>(4 * kMaxShownLength + 4)));
+  QString text = QString::fromUtf8(report.data(), bytes);
+  if (text.size() > kMaxShownLength) {
+    qsizetype end = kMaxShownLength - 1;
+    if (text[end - 1].isHighSurrogate()) --end;
+    text.truncate(end);
+    text += QChar(0x2026);  // …
+  }
+
+  // Qt wraps a label only where a line may break: a long run with no such
+  // place (a line of the quiz file quoted whole) would run past the box's
+  // edge. A zero-width space between its characters lets it wrap anywhere.
+  QString wrappable;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+  qsizetype start = 0;
+  for (qsizetype end = breaks.toNextBoundary(); end != -1; end = breaks.toNextBoundary()) {
+    const bool long_run = end - start > kLongestUnbroken;
+    for (qsizetype i = start; i < end; ++i) {
+      wrappable += text[i];
+      if (long_run && i + 1 < end && !text[i].isHighSurrogate()) wrappable += QChar(0x200B);
+    }
+    start = end;
+  }
+  return wrappable;
+}
 
 // The window an error box belongs to: the modal window on top, else the
 // active window, else any window of the program that is up; none while the
@@ -30,13 +66,82 @@ QWidget* WindowBeneath() {
   return nullptr;
 }
 
+// The error box: Qt's message box, sized so that a window manager's title
+// bar has room for the whole caption and the box stays on the screen.
+class ErrorBox : public QMessageBox {
+ public:
+  ErrorBox(const QString& caption, const QString& text, QWidget* parent)
+      : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent) {
+    setTextFormat(Qt::PlainText);
+    setObjectName(QStringLiteral("ErrorBox"));
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);  // Qt sizes and places the box here
+    if (FitCaptionAndScreen() && !event->spontaneous()) {
+      // Placed again for its new size, as Qt placed it: not a position the
+      // program chose.
+      adjustPosition(parentWidget());
+      setAttribute(Qt::WA_Moved, false);
+    }
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::LayoutRequest) return QMessageBox::event(event);
+    // Qt would size the box for its text again, as when it was shown; keep
+    // the size fitted then, unless the text needs more.
+    const bool handled = QDialog::event(event);
+    FitCaptionAndScreen();
+    return handled;
+  }
+
+ private:
+  int HeightFor(int width) const {
+    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                         : layout()->totalMinimumSize().height();
+  }
+
+  // Returns whether the size changed.
+  bool FitCaptionAndScreen() {
+    // Qt measures the caption in a font of its own title bars, smaller than
+    // most window managers' and without their buttons.
+    QFont title_font = QApplication::font();
+    title_font.setBold(true);
+    int width = std::max(this->width(),
+                         QFontMetrics(title_font).horizontalAdvance(windowTitle()) + kTitleBarRoom);
+    int height = HeightFor(width);
+    // A long text wraps into more lines than the screen is tall at Qt's
+    // width: widen the box rather than let its button fall off the screen.
+    if (const QScreen* screen = this->screen()) {
+      const QRect room = screen->availableGeometry();
+      const int widest = std::max(width, room.width() * 9 / 10);
+      while (height > room.height() * 9 / 10 && width < widest) {
+        width = std::min(widest, width + width / 4);
+        height = HeightFor(width);
+      }
+    }
+    if (width != this->width() || height != this->height()) {
+      setFixedSize(width, height);
+      // As Qt's own sizing does: the new size must not start it again.
+      QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+      return true;
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
+std::string ReportText(const std::string& message) {
+  // In UTF-8 a character above U+007F ends in a byte of 0x80 or more, so the
+  // last byte decides as the last character's code would.
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
 void ReportError(const std::string& message) {
-  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                  QString::fromStdString(ReportText(message)), QMessageBox::Ok, WindowBeneath());
-  box.setTextFormat(Qt::PlainText);
-  box.setObjectName("ErrorBox");
+  ErrorBox box(QApplication::applicationName(), Shown(ReportText(message)), WindowBeneath());
   box.exec();
 }
 

@@ -57,3 +57,8 @@ write("bad-points.tmz", quiz("Лоши точки", [
     ("Първи", "А1", "Б1", "В1", "Г1", "B", "десет"),
     ("Втори", "А2", "Б2", "В2", "Г2", "A", "7"),
 ]))
+
+# A title longer than the window shows: its first 4095 characters, then more.
+write("long-title.tmz", quiz(("Заглавие " * 600)[:4095] + "ОТРЯЗАНО" * 100, [
+    ("Въпрос", "А", "Б", "В", "Г", "A", "1"),
+]))
