@@ -12,8 +12,9 @@ First run, on a quiz of three questions:
   screenshot without the mouse only pixels at its edge differ (both windows);
 - the result window is modal, transient for the question window, and its
   frame is centred; "Добре" ends the program with status 0.
-Second run, without a quiz file: the error box that comes up while the
-question window is open is modal and transient for it.
+Second run, without a quiz file: the error box of the start shows its whole
+caption in the window manager's title bar; the error box that comes up while
+the question window is open is modal and transient for it.
 
 Screenshots go to ARTIFACT_DIR as desktop-*.png.
 
@@ -166,7 +167,11 @@ class Desktop:
         self.d.sync()
 
     def key(self, window, name):
-        subprocess.run(["xdotool", "windowactivate", "--sync", str(window.id)], check=True)
+        if WITH_WM:
+            subprocess.run(["xdotool", "windowactivate", "--sync", str(window.id)], check=True)
+        else:
+            window.set_input_focus(X.RevertToParent, X.CurrentTime)
+            self.d.sync()
         subprocess.run(["xdotool", "key", name], check=True)
 
 
@@ -191,10 +196,12 @@ def steady(desk, rect):
     return wait_for("a steady picture", probe)
 
 
-def differing_pixels(rect, a, b):
-    """(x, y) within rect of every pixel that differs between two grabs."""
+def differing_pixels(rect, a, b, by_more_than=0):
+    """(x, y) within rect of every pixel that differs between two grabs, in
+    some colour by more than the given amount."""
     w, h = rect[2], rect[3]
-    return [(i % w, i // w) for i in range(w * h) if a[4 * i:4 * i + 3] != b[4 * i:4 * i + 3]]
+    return [(i % w, i // w) for i in range(w * h)
+            if any(abs(a[4 * i + c] - b[4 * i + c]) > by_more_than for c in range(3))]
 
 
 def check_window_manager_view(desk, window, name):
@@ -238,6 +245,62 @@ def check_centred(desk, window, name):
     x, y, w, h = desk.frame(window)
     check(centred(), name + " frame %dx%d+%d+%d is centred on the %dx%d screen"
           % (w, h, x, y, desk.width, desk.height))
+
+
+def title_bar(desk, window):
+    """The frame's band above the client area."""
+    x, y, w, _ = desk.frame(window)
+    return (x, y, w, desk.origin(window)[1] - y)
+
+
+def active(desk, window):
+    return lambda: (desk.prop(desk.root, "_NET_ACTIVE_WINDOW") or [0])[0] == window.id
+
+
+def check_whole_caption(desk, box, caption):
+    """The box's title bar shows its whole caption: the caption as the window
+    manager draws it in a window wide enough for it is found there, pixel for
+    pixel (both active, so drawn alike)."""
+    wait_for("the error box to be active", active(desk, box))
+    band = title_bar(desk, box)
+    shown = desk.pixels(band)
+    height = band[3]
+
+    # The same caption on a wide window of our own; what differs from the same
+    # window without a caption is the caption.
+    probe = desk.root.create_window(0, 0, 640, 40, 0, X.CopyFromParent)
+    probe.change_property(desk.atom("_NET_WM_NAME"), desk.atom("UTF8_STRING"), 8,
+                          caption.encode("utf-8"))
+    probe.map()
+    desk.d.sync()
+    try:
+        wait_for("the probe window to be framed and active",
+                 lambda: desk.prop(probe, "_NET_FRAME_EXTENTS") and active(desk, probe)())
+        probe_band = title_bar(desk, probe)
+        with_caption = steady(desk, probe_band)
+        probe.change_property(desk.atom("_NET_WM_NAME"), desk.atom("UTF8_STRING"), 8, b" ")
+        desk.d.sync()
+        wait_for("the probe's caption to go", changed(desk, probe_band, with_caption), 10)
+        without = steady(desk, probe_band)
+    finally:
+        probe.destroy()
+        desk.d.sync()
+    check(probe_band[3] == height, "the probe's title bar is as high as the box's")
+    # The caption's strokes, not the slight shading a label may get around them.
+    columns = sorted({x for x, _ in differing_pixels(probe_band, with_caption, without, 48)})
+    check(bool(columns), "the caption was seen on the probe window")
+    if not columns or probe_band[3] != height:
+        return
+    left, right = columns[0], columns[-1] + 1
+
+    def column_strip(data, width, x0, x1):
+        return [data[4 * (y * width + x0):4 * (y * width + x1)] for y in range(height)]
+    caption_pixels = column_strip(with_caption, probe_band[2], left, right)
+    found = any(column_strip(shown, band[2], x, x + right - left) == caption_pixels
+                for x in range(0, band[2] - (right - left) + 1))
+    desk.save(band, "desktop-error-box-title.png")
+    check(found, "the error box's %d pixel wide frame shows its whole caption \"%s\" (%d pixels)"
+          % (band[2], caption, right - left))
 
 
 def check_hover(desk, window, button, name):
@@ -324,6 +387,9 @@ def take_quiz(desk, folder):
 def without_a_quiz(desk, folder):
     program = start(folder)
     box = desk.find("Tamsor Quiz")
+    desk.save(desk.frame(box), "desktop-error-box-at-start.png")
+    if WITH_WM:
+        check_whole_caption(desk, box, "Tamsor Quiz")
     desk.key(box, "Return")
     form1 = desk.find("ТАМСОР КРЕНДИВ")
     desk.click(*centre(desk.on_screen(form1, NEXT)))
