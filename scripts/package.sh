@@ -31,5 +31,18 @@ if [ "${1:-}" = "--try" ]; then
   tests/e2e/with-xvfb.sh 1024x768 tests/e2e/take-quiz.sh /usr/bin/tamsor-quiz /usr/share/doc/tamsor-quiz/examples/main.tmz \
     build-package/artifacts
   /usr/bin/quiz-check /usr/share/doc/tamsor-quiz/examples/main.tmz >/dev/null
+  # A teacher's round trips with the installed quiz-check: to editable text
+  # and back, and to Moodle's GIFT and back, each giving the same file.
+  work="$(mktemp -d)"
+  trap 'rm -rf "$XDG_RUNTIME_DIR" "$work"' EXIT
+  example=/usr/share/doc/tamsor-quiz/examples/main.tmz
+  /usr/bin/quiz-check --to-text "$example" "$work/quiz.txt" >/dev/null
+  /usr/bin/quiz-check --convert "$work/quiz.txt" "$work/back.tmz" >/dev/null
+  /usr/bin/quiz-check --to-gift "$example" "$work/quiz.gift" >/dev/null
+  /usr/bin/quiz-check --from-gift "$work/quiz.gift" "$work/gift.tmz" >/dev/null
+  cmp "$example" "$work/back.tmz"
+  cmp "$example" "$work/gift.tmz"
+  ls /usr/share/man/man1/quiz-check.1.gz /usr/share/man/man1/tamsor-quiz.1.gz \
+     /usr/share/metainfo/invalid.tamsor_quiz.TamsorQuiz.metainfo.xml >/dev/null
   echo "the installed program took the example quiz (remove it with: apt-get remove tamsor-quiz)"
 fi
