@@ -10,6 +10,8 @@
 #   line 5     a count of 2147483647 on a file of one question, against 1
 #   clicking   one answer and the next question shown, near the end of a quiz
 #              of 10^5 questions against its start
+#   quiz-check peak memory checking and converting hostile and large files,
+#              against the file's size (bench/quiz-check-memory.sh)
 # The generated quiz files live in a temporary folder, removed at the end.
 #   scripts/bench.sh           everything
 #   scripts/bench.sh --quick   without the quiz of 10^6 questions and with
@@ -31,7 +33,7 @@ scripts/deps.sh bench
 build="${QUIZ_BENCH_BUILD:-build-bench}"  # where to build; build-bench/ unless set
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUIZ_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target quiz-bench-make quiz-bench-load \
-  quiz-bench-memory quiz-bench-click quiz-bench-start quiz-bench-empty
+  quiz-bench-memory quiz-bench-click quiz-bench-start quiz-bench-empty quiz-check
 bin="$(cd "$build" && pwd)/bench"
 
 work="$(mktemp -d)"
@@ -146,6 +148,12 @@ QT_QPA_PLATFORM=offscreen "$bin/quiz-bench-click" "$data/questions-100000.tmz" \
   --benchmark_enable_random_interleaving=true | tee "$work/click" ||
   echo "quiz-bench-click exited with status $? (1: a goal was missed)"
 grep '^RATIO' "$work/click" >>"$summary"
+
+echo "== quiz-check, peak memory"
+mkdir "$work/quiz-check"
+bench/quiz-check-memory.sh "$(cd "$build" && pwd)/tools/quiz-check/quiz-check" \
+  "$bin/quiz-bench-make" "$work/quiz-check" | tee -a "$summary"
+rm -rf "$work/quiz-check"
 
 echo
 echo "== Summary"

@@ -44,6 +44,15 @@ std::string Data(const std::string& name) { return std::string(QUIZ_TEST_DATA) +
 
 std::string ReadBytes(const std::string& path) { return ReadWholeFile(path); }
 
+std::string Iconv(const std::string& utf8);
+
+// A text with LF line ends given CR LF ones.
+std::string CrLfOf(const std::string& text) {
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return crlf;
+}
+
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -64,7 +73,8 @@ Checked CheckFile(const std::string& path, char separator) {
   LoadedQuiz loaded = LoadQuizBytes(checked.file.Bytes());
   checked.data = std::move(loaded.data);
   checked.count_failure = std::move(loaded.count_failure);
-  checked.problems = FindProblems(checked.file, checked.data, checked.count_failure, separator);
+  checked.problems =
+      FindProblems(checked.file, checked.data, checked.count_failure, separator).first;
   return checked;
 }
 
@@ -88,6 +98,56 @@ void ExpectProblems(const std::vector<Problem>& problems,
     EXPECT_EQ(problems[i].line, expected[i].line) << name << Describe(problems);
     EXPECT_NE(problems[i].message.find(expected[i].fragment), std::string::npos)
         << name << ": wanted \"" << expected[i].fragment << "\"" << Describe(problems);
+  }
+}
+
+// The program's reader, line by line, as a second opinion on RawFile.
+std::vector<std::string> ReaderLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  TextFileReader reader(std::make_unique<MemorySource>(bytes, 3));
+  while (!reader.AtEnd()) {
+    lines.emplace_back();
+    reader.ReadLine(&lines.back());
+  }
+  return lines;
+}
+
+TEST(RawFile, HasTheLinesTheProgramReadsInAnyOrder) {
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += std::to_string(i) + (i % 3 == 0 ? "\r" : "\r\n");
+  static const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"one line without an end", "abc"},
+      {"CR LF and bare CR", "a\r\nb\rc\r\n"},
+      {"empty lines", "\r\r\n\r"},
+      {"LF alone is text", "a\nb\r\n\nc"},
+      {"Ctrl-Z ends the data", "a\r\nb\x1A" "c\r\nd"},
+      {"many lines, past several marks", many},
+  };
+  for (const auto& c : cases) {
+    const RawFile file(c.bytes);
+    const std::vector<std::string> lines = ReaderLines(c.bytes);
+    ASSERT_EQ(file.LineCount(), static_cast<std::int64_t>(lines.size())) << c.name;
+    // Backwards, forwards, then by leaps.
+    for (std::int64_t n = file.LineCount(); n >= 1; --n) {
+      EXPECT_EQ(file.Line(n), lines[static_cast<std::size_t>(n - 1)]) << c.name << " line " << n;
+    }
+    for (std::int64_t n = 1; n <= file.LineCount(); ++n) {
+      EXPECT_EQ(file.Line(n), lines[static_cast<std::size_t>(n - 1)]) << c.name << " line " << n;
+    }
+    for (std::int64_t n = 1; n <= file.LineCount(); n += 97) {
+      EXPECT_EQ(file.Line(n), lines[static_cast<std::size_t>(n - 1)]) << c.name << " line " << n;
+    }
+    EXPECT_EQ(file.Line(0), "") << c.name;
+    EXPECT_EQ(file.Line(file.LineCount() + 1), "") << c.name;
+    // The line of the end of the data: the line a character put there joins.
+    const std::size_t end = file.Data().size();
+    EXPECT_EQ(file.LineAt(end),
+              static_cast<std::int64_t>(ReaderLines(std::string(file.Data()) + "#").size()))
+        << c.name;
   }
 }
 
@@ -172,7 +232,50 @@ TEST(FindProblems, EdgesOfTheFile) {
     TQuizData data;
     TextFileReader reader(std::make_unique<MemorySource>(c.bytes, 5));
     const std::optional<std::string> failure = FailureOf([&] { LoadQuizFile(data, reader, {}); });
-    ExpectProblems(FindProblems(RawFile(c.bytes), data, failure, '.'), c.problems, c.name);
+    ExpectProblems(FindProblems(RawFile(c.bytes), data, failure, '.').first, c.problems, c.name);
+  }
+}
+
+// A quiz of `count` questions whose right letters are all "b".
+std::string SmallLetters(int count) {
+  std::string bytes = "#\r\n#\r\nT\r\n#\r\n" + std::to_string(count) + "\r\n";
+  for (int k = 0; k < count; ++k) bytes += "#\r\nQ\r\na\r\nb\r\nc\r\nd\r\nb\r\n#\r\n1\r\n#\r\n";
+  return bytes + "#\r\n#\r\n" + std::to_string(count) + "\r\n#\r\n40\r\n#\r\n70\r\n";
+}
+
+TEST(FindProblems, KeepsTheFirstProblemsAndCountsAll) {
+  const std::string bytes = SmallLetters(250);
+  const RawFile file(bytes);
+  const LoadedQuiz loaded = LoadQuizBytes(file.Bytes());
+  const Problems problems = FindProblems(file, loaded.data, loaded.count_failure, '.', 3);
+  EXPECT_EQ(problems.count, 250);
+  ASSERT_EQ(problems.first.size(), 3u);
+  for (std::int64_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(problems.first[static_cast<std::size_t>(k)].line, QuestionLine(k, kLetter)) << k;
+  }
+}
+
+// A UTF-16 file is named as one, by its byte-order mark or its NUL bytes.
+TEST(FindProblems, NamesUtf16) {
+  std::string utf16;
+  for (char c : ReadBytes(Data("clean.tmz"))) utf16 += std::string(1, c) + '\0';
+  static const struct {
+    const char* name;
+    std::string bytes;
+    const char* fragment;
+  } cases[] = {
+      {"little-endian mark", "\xFF\xFE" + utf16, "UTF-16 (личи по знака FF FE в началото)"},
+      {"big-endian mark", "\xFE\xFF" + utf16, "UTF-16 (личи по знака FE FF в началото)"},
+      {"no mark", utf16, "UTF-16 (личи по байтовете 0x00 в него)"},
+  };
+  for (const auto& c : cases) {
+    const RawFile file(c.bytes);
+    const LoadedQuiz loaded = LoadQuizBytes(file.Bytes());
+    const Problems problems = FindProblems(file, loaded.data, loaded.count_failure, '.');
+    ASSERT_FALSE(problems.first.empty()) << c.name;
+    EXPECT_EQ(problems.first.front().line, 1) << c.name;
+    EXPECT_NE(problems.first.front().message.find(c.fragment), std::string::npos)
+        << c.name << Describe(problems.first);
   }
 }
 
@@ -380,11 +483,17 @@ TEST(ConvertToQuizFile, RefusesWhatAQuizFileCannotHold) {
       {"cut short at the end", "ab\xE2\x82", {{1, 3, "0xE2"}}},
       {"overlong form", "\n\xC0\x80", {{2, 1, "0xC0"}}},
       {"only the first bad byte", "\xFF\n\xFF", {{1, 1, "0xFF"}}},
+      {"UTF-16 with its mark", std::string("\xFF\xFE" "a\0", 4),
+       {{1, 1, "текстът е в UTF-16 (личи по знака FF FE в началото), а не в UTF-8"}}},
+      {"UTF-16, big-endian", std::string("\xFE\xFF\0a", 4), {{1, 1, "UTF-16 (личи по знака FE FF"}}},
+      {"UTF-16 without a mark", std::string("ab\n\0c", 5),
+       {{2, 1, "байт 0x00: текстът е в UTF-16"}}},
   };
   for (const auto& c : cases) {
     const Conversion conversion = ConvertToQuizFile(c.utf8);
     EXPECT_EQ(conversion.bytes, "") << c.name;
     ASSERT_EQ(conversion.errors.size(), c.errors.size()) << c.name;
+    EXPECT_EQ(conversion.error_count, static_cast<std::int64_t>(c.errors.size())) << c.name;
     for (std::size_t i = 0; i < c.errors.size(); ++i) {
       EXPECT_EQ(conversion.errors[i].line, c.errors[i].line) << c.name << " " << i;
       EXPECT_EQ(conversion.errors[i].column, c.errors[i].column) << c.name << " " << i;
@@ -392,6 +501,37 @@ TEST(ConvertToQuizFile, RefusesWhatAQuizFileCannotHold) {
           << c.name << ": " << conversion.errors[i].message;
     }
   }
+}
+
+// A text full of characters Windows-1251 lacks keeps the first errors and
+// counts the rest; streamed, nothing is handed on after the first one.
+TEST(ConvertToQuizFile, KeepsTheFirstErrorsAndCountsAll) {
+  std::string text = "ok\n";
+  for (int i = 0; i < 1000; ++i) text += "✓\n";
+  std::string handed;
+  const Conversion conversion =
+      ConvertToQuizFile(text, [&](std::string_view piece) { handed += piece; });
+  EXPECT_EQ(conversion.error_count, 1000);
+  ASSERT_EQ(conversion.errors.size(), kConversionErrorsKept);
+  EXPECT_EQ(conversion.errors.front().line, 2);
+  EXPECT_EQ(conversion.errors.back().line, static_cast<std::int64_t>(kConversionErrorsKept) + 1);
+  EXPECT_EQ(handed, "");  // "ok" was still in the first piece
+}
+
+// Streamed in pieces, the quiz file is the one made in memory.
+TEST(ConvertToQuizFile, StreamedPiecesMakeTheSameFile) {
+  std::string text;
+  while (text.size() < 300 * 1024) text += "Ред на кирилица – с „кавички“\n";
+  std::string handed;
+  std::size_t pieces = 0;
+  const Conversion streamed = ConvertToQuizFile(text, [&](std::string_view piece) {
+    handed += piece;
+    ++pieces;
+  });
+  EXPECT_EQ(streamed.error_count, 0);
+  EXPECT_GT(pieces, 1u);
+  EXPECT_EQ(handed, ConvertToQuizFile(text).bytes);
+  EXPECT_EQ(handed, Iconv(CrLfOf(text)));
 }
 
 // The C library's converter, as a second opinion.
@@ -953,6 +1093,62 @@ TEST(Program, AFullDiskIsNamed) {
       << Describe(run);
   EXPECT_EQ(Names(folder / "small"), std::set<std::string>{});
   ::system(("umount '" + folder / "small" + "'").c_str());
+}
+
+// Every problem is one line, whatever the file holds: control characters
+// are shown escaped and quotes are cut; at most 100 problems, then how many
+// more.
+TEST(Program, PrintsOneProblemALineAndAtMost100) {
+  TempFolder folder;
+  std::string utf16;
+  for (char c : ReadBytes(Data("clean.tmz"))) utf16 += std::string(1, c) + '\0';
+  const std::string hostile = "\t\x01\n\x1B[31m" + std::string(100000, 'x');
+  static const struct {
+    const char* name;
+    std::string bytes;
+    std::int64_t count;  // problems in all; 0: not checked
+    std::string in_out;
+  } cases[] = {
+      {"UTF-16", "\xFF\xFE" + utf16, 0, "UTF-16"},
+      {"control characters and a long line 5", "#\r\n#\r\nT\r\n#\r\n" + hostile + "\r\n", 0,
+       "не е цяло число"},
+      {"a long title and max", "#\r\n#\r\n" + hostile + "\r\n#\r\n0\r\n#\r\n#\r\n" + hostile +
+                                   "\r\n#\r\n40\r\n#\r\n70\r\n",
+       0, "максимумът"},
+      {"250 wrong letters", SmallLetters(250), 250, "Проблеми: 250\n"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(folder / "quiz.tmz", c.bytes);
+    const ProgramRun run = RunProgram({"--separator", ".", "quiz.tmz"}, In(folder.Path()));
+    EXPECT_EQ(run.status, 1) << c.name << Describe(run);
+    EXPECT_NE(run.out.find(c.in_out), std::string::npos) << c.name;
+    const std::size_t at = run.out.find("\nПроблеми: ");
+    ASSERT_NE(at, std::string::npos) << c.name;
+    std::istringstream problems(run.out.substr(at + 1));
+    std::string line;
+    std::getline(problems, line);  // "Проблеми: N"
+    int lines = 0;
+    while (std::getline(problems, line)) {
+      ++lines;
+      EXPECT_EQ(line.rfind("quiz.tmz:", 0), 0u) << c.name << ": " << line.substr(0, 200);
+      EXPECT_LT(line.size(), 1000u) << c.name << ": " << line.substr(0, 200);
+      for (char byte : line) {
+        EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
+            << c.name << ": a control character in " << line.substr(0, 200);
+      }
+    }
+    // The whole listing, too, has no raw control character but line ends.
+    for (char byte : run.out) {
+      if (byte != '\n') {
+        ASSERT_FALSE(static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) << c.name;
+      }
+    }
+    if (c.count > 0) {
+      EXPECT_EQ(lines, 101) << c.name;
+      EXPECT_NE(run.out.find("\nquiz.tmz: и още 150 проблема след тези\n"), std::string::npos)
+          << c.name;
+    }
+  }
 }
 
 }  // namespace

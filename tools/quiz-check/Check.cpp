@@ -16,18 +16,10 @@
 namespace quiz {
 namespace {
 
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  TextFileReader reader(std::make_unique<MemorySource>(bytes));
-  while (!reader.AtEnd()) {
-    lines.emplace_back();
-    reader.ReadLine(&lines.back());
-  }
-  return lines;
-}
-
+// A raw line quoted, decoded as the program decodes it. Each byte is one
+// character, so only the bytes that can be shown are decoded.
 std::string Shown(std::string_view raw_line, std::size_t limit = 60) {
-  return Quoted(DecodeCp1251(raw_line), limit);
+  return Quoted(DecodeCp1251(raw_line.substr(0, limit + 1)), limit);
 }
 
 std::string Count(std::int64_t count) { return DecimalText(count); }
@@ -44,17 +36,26 @@ bool IsBlank(std::string_view line) {
 
 class ProblemFinder {
  public:
-  ProblemFinder(const RawFile& file, const TQuizData& data, char separator)
-      : file_(file), data_(data), separator_(separator) {}
+  ProblemFinder(const RawFile& file, const TQuizData& data, char separator, std::size_t kept)
+      : file_(file), data_(data), separator_(separator), kept_(kept) {}
 
-  std::vector<Problem> Take() {
-    std::stable_sort(problems_.begin(), problems_.end(),
-                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
-    return std::move(problems_);
+  Problems Take() {
+    KeepFirst();
+    return {std::move(problems_), count_};
   }
 
   void Add(std::int64_t line, std::string message) {
+    ++count_;
     problems_.push_back({line, std::move(message)});
+    if (problems_.size() > 2 * kept_ + 1) KeepFirst();  // memory stays bounded
+  }
+
+  void Encoding() {
+    if (const auto sign = Utf16Sign(file_.Bytes())) {
+      Add(1, "файлът е записан в UTF-16 (" + *sign +
+                 "), а програмата чете само Windows-1251: запишете го като UTF-8 и го "
+                 "преобразувайте с quiz-check --convert");
+    }
   }
 
   void LineEnds() {
@@ -83,20 +84,17 @@ class ProblemFinder {
 
   void EndOfData() {
     const std::string& bytes = file_.Bytes();
-    const std::size_t stop = bytes.find(kEndOfData);
-    if (stop == std::string::npos || stop + 1 == bytes.size()) return;
-    // The line the Ctrl-Z is on: the last line of the data with one more
-    // character in place of the Ctrl-Z.
-    const std::string marked = bytes.substr(0, stop) + "#";
-    Add(static_cast<std::int64_t>(SplitLines(marked).size()),
+    const std::size_t stop = file_.Data().size();
+    if (stop >= bytes.size() || stop + 1 == bytes.size()) return;
+    Add(file_.LineAt(stop),
         "знак Ctrl-Z (байт 0x1A): програмата спира да чете тук и пренебрегва останалите " +
             Count(static_cast<std::int64_t>(bytes.size() - stop - 1)) + " байта на файла");
   }
 
   void CountLine(const std::string& failure) {
     Add(kCountLine, "броят на въпросите " + Shown(file_.Line(kCountLine)) +
-                        " не е цяло число: програмата показва грешката „" + failure +
-                        "“ и не чете въпросите");
+                        " не е цяло число: програмата показва грешката „" +
+                        ShownText(failure, 120) + "“ и не чете въпросите");
   }
 
   void Questions() {
@@ -263,23 +261,64 @@ class ProblemFinder {
     }
   }
 
+  // Sorts by line (problems of one line in the order found) and drops all
+  // but the first kept_.
+  void KeepFirst() {
+    std::stable_sort(problems_.begin(), problems_.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    if (problems_.size() > kept_) problems_.resize(kept_);
+  }
+
   const RawFile& file_;
   const TQuizData& data_;
   const char separator_;
+  const std::size_t kept_;
   std::vector<Problem> problems_;
+  std::int64_t count_ = 0;
 };
 
 }  // namespace
 
-RawFile::RawFile(std::string bytes) : bytes_(std::move(bytes)), lines_(SplitLines(bytes_)) {}
+RawFile::RawFile(std::string bytes)
+    : bytes_(std::move(bytes)), data_size_(std::min(bytes_.find(kEndOfData), bytes_.size())) {
+  for (std::size_t start = 0; start < data_size_; start = NextLineStart(start)) {
+    if (line_count_ % kLinesPerMark == 0) marks_.push_back(start);
+    ++line_count_;
+  }
+}
 
-std::string_view RawFile::Data() const {
-  return std::string_view(bytes_).substr(0, bytes_.find(kEndOfData));
+std::size_t RawFile::NextLineStart(std::size_t start) const {
+  // A line ends at a CR; one LF right after it belongs to the line end.
+  const std::size_t cr = bytes_.find('\r', start);
+  if (cr == std::string::npos || cr >= data_size_) return data_size_;
+  return cr + 1 < data_size_ && bytes_[cr + 1] == '\n' ? cr + 2 : cr + 1;
 }
 
 std::string_view RawFile::Line(std::int64_t number) const {
   if (number < 1 || number > LineCount()) return {};
-  return lines_[static_cast<std::size_t>(number - 1)];
+  if (number < last_number_ || number - last_number_ >= kLinesPerMark) {
+    last_number_ = (number - 1) / kLinesPerMark * kLinesPerMark + 1;
+    last_start_ = marks_[static_cast<std::size_t>((number - 1) / kLinesPerMark)];
+  }
+  for (; last_number_ < number; ++last_number_) last_start_ = NextLineStart(last_start_);
+  const std::size_t cr = std::min(bytes_.find('\r', last_start_), data_size_);
+  return std::string_view(bytes_).substr(last_start_, cr - last_start_);
+}
+
+std::int64_t RawFile::LineAt(std::size_t offset) const {
+  // The last mark at or before the offset, then line by line.
+  const auto mark = std::upper_bound(marks_.begin(), marks_.end(), offset);
+  if (mark == marks_.begin()) return 1;
+  std::int64_t number = (mark - marks_.begin() - 1) * kLinesPerMark + 1;
+  for (std::size_t start = *(mark - 1);; ++number) {
+    const std::size_t next = NextLineStart(start);
+    if (offset < next) return number;
+    if (next == data_size_) {
+      // The end of the data: on a line of its own after a line end.
+      return bytes_.find('\r', start) < data_size_ ? number + 1 : number;
+    }
+    start = next;
+  }
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -292,6 +331,9 @@ std::string ReadWholeFile(const std::string& path) {
   }
   const std::unique_ptr<ByteSource> source = OpenFileSource(path);
   std::string bytes;
+  // Room for the whole file at once: growing step by step would, at its
+  // last step, hold the bytes twice.
+  if (::stat(path.c_str(), &info) == 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[64 * 1024];
   while (const std::size_t count = source->Read(buffer, sizeof buffer)) bytes.append(buffer, count);
   return bytes;
@@ -334,10 +376,11 @@ std::int64_t PointsTotal(const RawFile& file, const TQuizData& data) {
   return total;
 }
 
-std::vector<Problem> FindProblems(const RawFile& file, const TQuizData& data,
-                                  const std::optional<std::string>& count_failure,
-                                  char decimal_separator) {
-  ProblemFinder finder(file, data, decimal_separator);
+Problems FindProblems(const RawFile& file, const TQuizData& data,
+                      const std::optional<std::string>& count_failure, char decimal_separator,
+                      std::size_t kept) {
+  ProblemFinder finder(file, data, decimal_separator, kept);
+  finder.Encoding();
   finder.LineEnds();
   finder.CodePage();
   finder.EndOfData();
@@ -348,6 +391,14 @@ std::vector<Problem> FindProblems(const RawFile& file, const TQuizData& data,
     finder.Closing();
   }
   return finder.Take();
+}
+
+std::optional<std::string> Utf16Sign(std::string_view bytes) {
+  const std::string_view start = bytes.substr(0, 2);
+  if (start == "\xFF\xFE") return "личи по знака FF FE в началото";
+  if (start == "\xFE\xFF") return "личи по знака FE FF в началото";
+  if (bytes.find('\0') != std::string_view::npos) return "личи по байтовете 0x00 в него";
+  return std::nullopt;
 }
 
 std::string ShownText(std::string_view utf8, std::size_t limit) {

@@ -21,20 +21,37 @@
 namespace quiz {
 
 // A quiz file's bytes and its lines as the program splits them.
+//
+// The lines are not copied: every kLinesPerMark-th line's start is kept, and
+// a line is found from the mark before it (at once when reading on from the
+// last line asked for). A file of a hundred million empty lines costs a few
+// megabytes beyond its bytes.
 class RawFile {
  public:
   explicit RawFile(std::string bytes);
 
   const std::string& Bytes() const { return bytes_; }
   // The bytes the program reads: those before the first Ctrl-Z.
-  std::string_view Data() const;
-  std::int64_t LineCount() const { return static_cast<std::int64_t>(lines_.size()); }
+  std::string_view Data() const { return std::string_view(bytes_).substr(0, data_size_); }
+  std::int64_t LineCount() const { return line_count_; }
   // Line `number` (from 1) in full, undecoded; empty past the end of the data.
   std::string_view Line(std::int64_t number) const;
+  // The line a byte of the data, or the end of the data, stands on (from 1).
+  std::int64_t LineAt(std::size_t offset) const;
 
  private:
+  static constexpr std::int64_t kLinesPerMark = 64;
+
+  // The start of the line after the one starting at `start`.
+  std::size_t NextLineStart(std::size_t start) const;
+
   std::string bytes_;
-  std::vector<std::string> lines_;
+  std::size_t data_size_;
+  std::int64_t line_count_ = 0;
+  std::vector<std::size_t> marks_;  // the start of lines 1, 1 + kLinesPerMark, ...
+  // The last line asked for, to read on from it.
+  mutable std::int64_t last_number_ = 1;
+  mutable std::size_t last_start_ = 0;
 };
 
 // All the bytes of a file, read as the program reads its quiz: a folder,
@@ -77,14 +94,27 @@ struct Problem {
   std::string message;  // in Bulgarian, quoting the offending text
 };
 
-// Every problem of a quiz file, in line order. `data` is what LoadQuizFile
+// Problems kept at most: a file saved the wrong way can have one on every
+// line, and a teacher reads the first ones.
+inline constexpr std::size_t kProblemsKept = 100;
+
+struct Problems {
+  std::vector<Problem> first;  // the first ones in line order, at most `kept`
+  std::int64_t count = 0;      // how many there are in all
+};
+
+// The problems of a quiz file, in line order. `data` is what LoadQuizFile
 // stored from `file`; `count_failure` is the failure it raised for line 5, if
 // it did (the questions and closing lines are then not checked, as the
 // program never reads them). `decimal_separator` is the one `max` is read
-// with.
-std::vector<Problem> FindProblems(const RawFile& file, const TQuizData& data,
-                                  const std::optional<std::string>& count_failure,
-                                  char decimal_separator);
+// with. Keeps the first `kept` problems and counts the rest.
+Problems FindProblems(const RawFile& file, const TQuizData& data,
+                      const std::optional<std::string>& count_failure, char decimal_separator,
+                      std::size_t kept = kProblemsKept);
+
+// Why a file's bytes are surely UTF-16: its byte-order mark, or NUL bytes
+// (every other byte of Latin text); nothing when they are not.
+std::optional<std::string> Utf16Sign(std::string_view bytes);
 
 // A UTF-8 text as a terminal can show it: control characters as <LF>, <TAB>
 // or <0x1A>, and after `limit` characters the rest as "…".

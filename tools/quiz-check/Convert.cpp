@@ -1,5 +1,7 @@
 #include "tools/quiz-check/Convert.h"
 
+#include "tools/quiz-check/Check.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -294,41 +296,79 @@ Target TargetOf(const std::string& path, bool replace) {
 
 }  // namespace
 
-Conversion ConvertToQuizFile(std::string_view utf8) {
+Conversion ConvertToQuizFile(std::string_view utf8, const ByteSink& sink) {
   Conversion result;
+  auto error = [&](std::int64_t line, std::int64_t column, std::string message) {
+    if (result.errors.size() < kConversionErrorsKept) {
+      result.errors.push_back({line, column, std::move(message)});
+    }
+    ++result.error_count;
+  };
+  if (const auto sign = Utf16Sign(utf8.substr(0, 2))) {
+    error(1, 1, "текстът е в UTF-16 (" + *sign + "), а не в UTF-8: запишете го като UTF-8 и "
+                "опитайте пак");
+    return result;
+  }
   std::size_t at = utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size()
                                                                             : 0;
   std::int64_t line = 1;
   std::int64_t column = 1;
-  result.bytes.reserve(utf8.size());
+  // The quiz file goes to the sink in pieces of about kPiece bytes, until
+  // the first error; after that it is only checked.
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::string piece;
+  piece.reserve(kPiece + 2);
+  auto put = [&](std::string_view bytes) {
+    if (result.error_count != 0) return;
+    piece += bytes;
+    if (piece.size() >= kPiece) {
+      sink(piece);
+      piece.clear();
+    }
+  };
   while (at < utf8.size()) {
     if (utf8[at] == '\r' || utf8[at] == '\n') {
       at += utf8.substr(at, 2) == "\r\n" ? 2 : 1;
-      result.bytes += "\r\n";
+      put("\r\n");
       ++line;
       column = 1;
       continue;
     }
+    if (utf8[at] == '\0') {
+      // NUL is a character of UTF-8, but no text has one: every other byte of
+      // UTF-16 text is one.
+      error(line, column, "байт 0x00: текстът е в UTF-16 (личи по байтовете 0x00 в него), а не "
+                          "в UTF-8: запишете го като UTF-8 и опитайте пак");
+      break;
+    }
     const auto character = ReadUtf8Character(utf8, at);
     if (!character) {
-      result.errors.push_back(
-          {line, column,
-           "байтът " + HexByte(static_cast<unsigned char>(utf8[at])) +
-               " не е част от правилен знак в UTF-8: текстът не е в UTF-8 (ако вече е в "
-               "Windows-1251, преобразуване не е нужно)"});
+      error(line, column,
+            "байтът " + HexByte(static_cast<unsigned char>(utf8[at])) +
+                " не е част от правилен знак в UTF-8: текстът не е в UTF-8 (ако вече е в "
+                "Windows-1251, преобразуване не е нужно)");
       break;
     }
     if (const auto byte = EncodeCp1251(character->code)) {
-      result.bytes += static_cast<char>(*byte);
+      const char encoded = static_cast<char>(*byte);
+      put(std::string_view(&encoded, 1));
     } else {
-      result.errors.push_back({line, column,
-                               "знакът „" + Utf8Text(character->code) + "“ (" +
-                                   CodePointText(character->code) + ") няма място в Windows-1251"});
+      error(line, column,
+            "знакът „" + Utf8Text(character->code) + "“ (" + CodePointText(character->code) +
+                ") няма място в Windows-1251");
     }
     at += character->length;
     ++column;
   }
-  if (!result.errors.empty()) result.bytes.clear();
+  if (result.error_count == 0 && !piece.empty()) sink(piece);
+  return result;
+}
+
+Conversion ConvertToQuizFile(std::string_view utf8) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  Conversion result = ConvertToQuizFile(utf8, [&](std::string_view piece) { bytes += piece; });
+  if (result.error_count == 0) result.bytes = std::move(bytes);
   return result;
 }
 
@@ -339,7 +379,9 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-std::string WriteFileSafely(const std::string& path, std::string_view bytes, bool replace) {
+std::optional<std::string> WriteFileSafely(const std::string& path,
+                                           const std::function<bool(const ByteSink&)>& produce,
+                                           bool replace) {
   if (path.empty() || path.back() == '/') {
     throw Failure("не е име на файл: завършва с „/“, значи е име на папка");
   }
@@ -368,7 +410,7 @@ std::string WriteFileSafely(const std::string& path, std::string_view bytes, boo
       throw SystemFailure("временният файл не може да се запише", errno);
     }
   }
-  file.Write(bytes);
+  if (!produce([&](std::string_view bytes) { file.Write(bytes); })) return std::nullopt;
   file.Finish();
   file.Name(target.path, replace);
 
@@ -380,6 +422,16 @@ std::string WriteFileSafely(const std::string& path, std::string_view bytes, boo
   if (synced || error_number == EINVAL) return "";  // EINVAL: the file system cannot sync folders
   return "файлът е записан, но папката " + folder +
          " не може да се запише на диска: " + ErrorInWords(error_number);
+}
+
+std::string WriteFileSafely(const std::string& path, std::string_view bytes, bool replace) {
+  return *WriteFileSafely(
+      path,
+      [&](const ByteSink& sink) {
+        sink(bytes);
+        return true;
+      },
+      replace);
 }
 
 }  // namespace quiz

@@ -3,7 +3,10 @@
 // a failure never leaves half of one behind.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <string_view>
@@ -19,16 +22,29 @@ struct ConversionError {
   std::string message;
 };
 
+// Errors kept at most: a text in the wrong encoding has one on every line.
+inline constexpr std::size_t kConversionErrorsKept = 30;
+
 struct Conversion {
   std::string bytes;  // the quiz file; empty when there are errors
-  std::vector<ConversionError> errors;
+  std::vector<ConversionError> errors;  // the first kConversionErrorsKept
+  std::int64_t error_count = 0;         // all of them
 };
+
+// Takes the bytes of a file piece by piece, as they are made.
+using ByteSink = std::function<void(std::string_view)>;
 
 // Converts a UTF-8 text with or without a byte-order mark. CR LF, LF and a
 // lone CR all become CR LF; a last line without a line end stays without one.
 // Every character that Windows-1251 lacks is an error; so is the first byte
-// that is not well-formed UTF-8, after which the rest is not looked at.
+// that is not well-formed UTF-8 or is NUL, after which the rest is not looked
+// at. A UTF-16 text (by its byte-order mark or NUL bytes) is named as such.
 Conversion ConvertToQuizFile(std::string_view utf8);
+
+// The same, handing the quiz file to `sink` in pieces instead of keeping it:
+// memory stays the size of the text. Nothing more is handed on after the
+// first error, and what was handed on must then be thrown away.
+Conversion ConvertToQuizFile(std::string_view utf8, const ByteSink& sink);
 
 // What a file that is not a regular one is, in a word or two: "папка",
 // "устройство", "канал (FIFO)", ...
@@ -51,5 +67,12 @@ bool SameFile(const std::string& a, const std::string& b);
 // that fails the file is in place, and a warning text is returned (empty when
 // all went well).
 std::string WriteFileSafely(const std::string& path, std::string_view bytes, bool replace);
+
+// The same for the bytes `produce` hands to its sink. When `produce` returns
+// false, nothing is written and no file is left; the result is then nothing.
+// A failure of `produce` goes on, and leaves nothing behind either.
+std::optional<std::string> WriteFileSafely(const std::string& path,
+                                           const std::function<bool(const ByteSink&)>& produce,
+                                           bool replace);
 
 }  // namespace quiz

@@ -65,7 +65,8 @@ void PrintGrading(std::ostream& out, const RawFile& file, const TQuizData& data,
 void PrintListing(std::ostream& out, const std::string& path, const RawFile& file,
                   const TQuizData& data, bool count_read, char decimal_separator) {
   out << "Файл: " << path << '\n';
-  out << "Заглавие: " << (data.Title ? ShownText(*data.Title) : "(не е прочетено)") << '\n';
+  out << "Заглавие: " << (data.Title ? ShownText(*data.Title, kMaxEntryLength) : "(не е прочетено)")
+      << '\n';
   if (!count_read) {
     out << "Въпроси: броят на ред 5 не може да се прочете\n";
     return;
@@ -81,13 +82,15 @@ void PrintListing(std::ostream& out, const std::string& path, const RawFile& fil
   PrintGrading(out, file, data, decimal_separator);
 }
 
-void PrintProblems(std::ostream& out, const std::string& path,
-                   const std::vector<Problem>& problems) {
-  out << "\nПроблеми: " << (problems.empty() ? "няма" : DecimalText(
-                                                          static_cast<std::int64_t>(problems.size())))
-      << '\n';
-  for (const Problem& problem : problems) {
+void PrintProblems(std::ostream& out, const std::string& path, const Problems& problems) {
+  out << "\nПроблеми: " << (problems.count == 0 ? "няма" : DecimalText(problems.count)) << '\n';
+  for (const Problem& problem : problems.first) {
     out << path << ':' << DecimalText(problem.line) << ": " << problem.message << '\n';
+  }
+  const std::int64_t more = problems.count - static_cast<std::int64_t>(problems.first.size());
+  if (more > 0) {
+    out << path << ": и още " << DecimalText(more) << (more == 1 ? " проблем" : " проблема")
+        << " след тези\n";
   }
 }
 

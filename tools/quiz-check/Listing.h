@@ -17,8 +17,8 @@ namespace quiz {
 void PrintListing(std::ostream& out, const std::string& path, const RawFile& file,
                   const TQuizData& data, bool count_read, char decimal_separator);
 
-// "Проблеми: N" (or "няма"), then each problem as PATH:LINE: message.
-void PrintProblems(std::ostream& out, const std::string& path,
-                   const std::vector<Problem>& problems);
+// "Проблеми: N" (or "няма"), then each problem kept as PATH:LINE: message,
+// then how many more there are.
+void PrintProblems(std::ostream& out, const std::string& path, const Problems& problems);
 
 }  // namespace quiz

@@ -25,9 +25,6 @@ constexpr int kNoProblem = 0;
 constexpr int kProblems = 1;
 constexpr int kCannotRun = 2;
 
-// Shown at most: a text in the wrong encoding has errors on every line.
-constexpr std::size_t kConversionErrorsShown = 30;
-
 constexpr char kHelp[] = R"(Употреба:
   quiz-check [--separator ЗНАК] [ФАЙЛ]
   quiz-check [--separator ЗНАК] --convert ВХОД ИЗХОД [--force]
@@ -48,8 +45,9 @@ constexpr char kHelp[] = R"(Употреба:
 въпроси), краищата на редовете (нужни са CR LF), текст в UTF-8 вместо
 Windows-1251, знак Ctrl-Z преди края, твърде малко редове, буква на верния
 отговор различна от точно A, B, C или D, точки, max, tw и tri, които не са
-числа, стойности, с които оценка не се изчислява, текст след края на теста и
-редове по-дълги от 4095 байта.
+числа, стойности, с които оценка не се изчислява, текст след края на теста,
+редове по-дълги от 4095 байта и файл в UTF-16. Показват се първите 100
+проблема и броят на останалите.
 
   --separator ЗНАК  десетичен знак за max (по подразбиране този от
                     регионалните настройки: LC_ALL, LC_NUMERIC, LANG)
@@ -58,9 +56,9 @@ Windows-1251, знак Ctrl-Z преди края, твърде малко ре�
                     CR LF) във файл с тест в Windows-1251 с CR LF и го
                     проверява. Знак, който липсва в Windows-1251, се отказва
                     с ВХОД:РЕД:КОЛОНА; тогава нищо не се записва. ВХОД никога
-                    не се презаписва. Записът минава през временен файл в
-                    папката на ИЗХОД, така че при грешка не остава половин
-                    файл.
+                    не се презаписва. Записът минава през временен файл без
+                    име в папката на ИЗХОД, така че при грешка или прекъсване
+                    не остава половин файл.
   --to-text ФАЙЛ ТЕКСТ
                     обратното: превръща файл с тест в текст в UTF-8 с краища
                     LF за всеки редактор; --convert прави от него отново
@@ -83,8 +81,11 @@ Windows-1251, знак Ctrl-Z преди края, твърде малко ре�
                     форматът не може да пренесе. GIFT пази заглавието, tw,
                     tri и точките в бележки "// точки: 10", които
                     --from-gift чете обратно.
-  --force           заменя съществуващ ИЗХОД; ВХОД никога не се презаписва,
-                    а при грешка не остава половин файл
+  --force           заменя съществуващ ИЗХОД, ако е обикновен файл, като
+                    запазва собственика, групата и правата му; ако ИЗХОД е
+                    символна връзка, тя остава, а се заменя файлът, към
+                    който сочи. ВХОД никога не се презаписва, а при грешка
+                    не остава половин файл
   --help            този текст
 
 Изходен код: 0 - няма проблеми (или изнесеното е записано); 1 - има проблеми;
@@ -230,11 +231,10 @@ auto OnFile(const std::string& path, Work work) -> decltype(work()) {
 // Checks a quiz file whose bytes are in `file`; `path` names it in the output.
 int CheckFile(const std::string& path, const RawFile& file, char separator) {
   const LoadedQuiz loaded = LoadQuizBytes(file.Bytes());
-  const std::vector<Problem> problems =
-      FindProblems(file, loaded.data, loaded.count_failure, separator);
+  const Problems problems = FindProblems(file, loaded.data, loaded.count_failure, separator);
   PrintListing(std::cout, path, file, loaded.data, !loaded.count_failure, separator);
   PrintProblems(std::cout, path, problems);
-  return problems.empty() ? kNoProblem : kProblems;
+  return problems.count == 0 ? kNoProblem : kProblems;
 }
 
 int Check(const std::string& path, char separator) {
@@ -242,34 +242,6 @@ int Check(const std::string& path, char separator) {
   return CheckFile(path, file, separator);
 }
 
-int ConvertAndCheck(const std::string& in, const std::string& out, bool force, char separator) {
-  const std::string text = OnFile(in, [&] { return ReadWholeFile(in); });
-  if (SameFile(in, out)) {
-    throw Failure(out + ": това е входният файл; той никога не се презаписва");
-  }
-  Conversion conversion = ConvertToQuizFile(text);
-  if (!conversion.errors.empty()) {
-    for (std::size_t i = 0; i < conversion.errors.size() && i < kConversionErrorsShown; ++i) {
-      const ConversionError& error = conversion.errors[i];
-      std::cerr << in << ':' << DecimalText(error.line) << ':' << DecimalText(error.column)
-                << ": " << error.message << '\n';
-    }
-    if (conversion.errors.size() > kConversionErrorsShown) {
-      std::cerr << in << ": и още "
-                << DecimalText(static_cast<std::int64_t>(conversion.errors.size() -
-                                                         kConversionErrorsShown))
-                << " такива знака\n";
-    }
-    std::cerr << "quiz-check: " << in << " не е преобразуван; " << out << " не е записан\n";
-    return kCannotRun;
-  }
-  const std::string warning =
-      OnFile(out, [&] { return WriteFileSafely(out, conversion.bytes, force); });
-  if (!warning.empty()) std::cerr << "quiz-check: " << out << ": " << warning << '\n';
-  std::cout << "Преобразуван: " << in << " -> " << out << " (Windows-1251, CR LF)\n\n";
-  // What was written is checked from memory: the same bytes as on the disk.
-  return CheckFile(out, RawFile(std::move(conversion.bytes)), separator);
-}
 
 // Reads the input of a command that writes another file; refuses to write
 // over the input.
@@ -279,6 +251,37 @@ std::string ReadInput(const std::string& in, const std::string& out) {
     throw Failure(out + ": това е входният файл; той никога не се презаписва");
   }
   return bytes;
+}
+
+int ConvertAndCheck(const std::string& in, const std::string& out, bool force, char separator) {
+  std::string text = ReadInput(in, out);
+  // Converted straight into the new file, so that the quiz file is never
+  // held in memory beside the text.
+  Conversion conversion;
+  const std::optional<std::string> warning = OnFile(out, [&] {
+    return WriteFileSafely(
+        out,
+        [&](const ByteSink& sink) {
+          conversion = ConvertToQuizFile(text, sink);
+          return conversion.error_count == 0;
+        },
+        force);
+  });
+  std::string().swap(text);  // the check reads the new file; the text is done with
+  if (!warning) {
+    for (const ConversionError& error : conversion.errors) {
+      std::cerr << in << ':' << DecimalText(error.line) << ':' << DecimalText(error.column)
+                << ": " << error.message << '\n';
+    }
+    const std::int64_t more =
+        conversion.error_count - static_cast<std::int64_t>(conversion.errors.size());
+    if (more > 0) std::cerr << in << ": и още " << DecimalText(more) << " такива знака\n";
+    std::cerr << "quiz-check: " << in << " не е преобразуван; " << out << " не е записан\n";
+    return kCannotRun;
+  }
+  if (!warning->empty()) std::cerr << "quiz-check: " << out << ": " << *warning << '\n';
+  std::cout << "Преобразуван: " << in << " -> " << out << " (Windows-1251, CR LF)\n\n";
+  return Check(out, separator);
 }
 
 // Writes what a command made, as --convert writes.
