@@ -46,6 +46,19 @@ std::string ReadBytes(const std::string& path) { return ReadWholeFile(path); }
 
 std::string Iconv(const std::string& utf8);
 
+// A UTF-8 text in UTF-16, little-endian, without a byte-order mark.
+std::string Utf16Le(const std::string& utf8) {
+  iconv_t converter = iconv_open("UTF-16LE", "UTF-8");
+  std::string out(utf8.size() * 2, '\0');
+  char* in_ptr = const_cast<char*>(utf8.data());
+  char* out_ptr = out.data();
+  std::size_t in_left = utf8.size(), out_left = out.size();
+  iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left);
+  iconv_close(converter);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
 // A text with LF line ends given CR LF ones.
 std::string CrLfOf(const std::string& text) {
   std::string crlf;
@@ -266,7 +279,7 @@ TEST(FindProblems, NamesUtf16) {
   } cases[] = {
       {"little-endian mark", "\xFF\xFE" + utf16, "UTF-16 (личи по знака FF FE в началото)"},
       {"big-endian mark", "\xFE\xFF" + utf16, "UTF-16 (личи по знака FE FF в началото)"},
-      {"no mark", utf16, "UTF-16 (личи по байтовете 0x00 в него)"},
+      {"no mark", utf16, "UTF-16 (личи по байтовете 0x00 на всеки втори байт)"},
   };
   for (const auto& c : cases) {
     const RawFile file(c.bytes);
@@ -486,8 +499,9 @@ TEST(ConvertToQuizFile, RefusesWhatAQuizFileCannotHold) {
       {"UTF-16 with its mark", std::string("\xFF\xFE" "a\0", 4),
        {{1, 1, "текстът е в UTF-16 (личи по знака FF FE в началото), а не в UTF-8"}}},
       {"UTF-16, big-endian", std::string("\xFE\xFF\0a", 4), {{1, 1, "UTF-16 (личи по знака FE FF"}}},
-      {"UTF-16 without a mark", std::string("ab\n\0c", 5),
-       {{2, 1, "байт 0x00: текстът е в UTF-16"}}},
+      {"UTF-16 without a mark", Utf16Le("Въпрос 1: колко е 2 + 2?\nA) 3\nB) 4\n"),
+       {{1, 1, "текстът е в UTF-16 (личи по байтовете 0x00 на всеки втори байт)"}}},
+      {"a few NUL bytes are only text", std::string("a\0b\n\xE2\x9C\x93", 7), {{2, 1, "U+2713"}}},
   };
   for (const auto& c : cases) {
     const Conversion conversion = ConvertToQuizFile(c.utf8);

@@ -112,8 +112,9 @@ Problems FindProblems(const RawFile& file, const TQuizData& data,
                       const std::optional<std::string>& count_failure, char decimal_separator,
                       std::size_t kept = kProblemsKept);
 
-// Why a file's bytes are surely UTF-16: its byte-order mark, or NUL bytes
-// (every other byte of Latin text); nothing when they are not.
+// Why a file's bytes are surely UTF-16: its byte-order mark, or many NUL
+// bytes (a tenth of the bytes or more, at least 16), all at even or all at
+// odd places, as UTF-16 has them; nothing when they are not.
 std::optional<std::string> Utf16Sign(std::string_view bytes);
 
 // A UTF-8 text as a terminal can show it: control characters as <LF>, <TAB>

@@ -304,7 +304,7 @@ Conversion ConvertToQuizFile(std::string_view utf8, const ByteSink& sink) {
     }
     ++result.error_count;
   };
-  if (const auto sign = Utf16Sign(utf8.substr(0, 2))) {
+  if (const auto sign = Utf16Sign(utf8)) {
     error(1, 1, "текстът е в UTF-16 (" + *sign + "), а не в UTF-8: запишете го като UTF-8 и "
                 "опитайте пак");
     return result;
@@ -333,13 +333,6 @@ Conversion ConvertToQuizFile(std::string_view utf8, const ByteSink& sink) {
       ++line;
       column = 1;
       continue;
-    }
-    if (utf8[at] == '\0') {
-      // NUL is a character of UTF-8, but no text has one: every other byte of
-      // UTF-16 text is one.
-      error(line, column, "байт 0x00: текстът е в UTF-16 (личи по байтовете 0x00 в него), а не "
-                          "в UTF-8: запишете го като UTF-8 и опитайте пак");
-      break;
     }
     const auto character = ReadUtf8Character(utf8, at);
     if (!character) {

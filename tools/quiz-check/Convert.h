@@ -37,8 +37,8 @@ using ByteSink = std::function<void(std::string_view)>;
 // Converts a UTF-8 text with or without a byte-order mark. CR LF, LF and a
 // lone CR all become CR LF; a last line without a line end stays without one.
 // Every character that Windows-1251 lacks is an error; so is the first byte
-// that is not well-formed UTF-8 or is NUL, after which the rest is not looked
-// at. A UTF-16 text (by its byte-order mark or NUL bytes) is named as such.
+// that is not well-formed UTF-8, after which the rest is not looked at. A
+// UTF-16 text (see Utf16Sign) is refused as such, and nothing else is said.
 Conversion ConvertToQuizFile(std::string_view utf8);
 
 // The same, handing the quiz file to `sink` in pieces instead of keeping it:
