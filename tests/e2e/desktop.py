@@ -163,6 +163,8 @@ class Desktop:
     def click(self, x, y):
         self.move_mouse(x, y)
         xtest.fake_input(self.d, X.ButtonPress, 1)
+        self.d.sync()
+        time.sleep(0.05)  # a hand's click: the release comes a moment later
         xtest.fake_input(self.d, X.ButtonRelease, 1)
         self.d.sync()
 
@@ -353,13 +355,16 @@ def take_quiz(desk, folder):
     steady(desk, desk.on_screen(form1, NEXT))
     desk.save((x, y, w, h), "desktop-question-window.png")
 
-    # A click in the right half of answer B, far past its text "4".
+    # A click in the right half of answer B, far past its text "4". Its round
+    # indicator is compared with the mouse away both times, so that only the
+    # checked state, not the look under the mouse, can make them differ.
     row = desk.on_screen(form1, ANSWER_B)
     indicator = (row[0], row[1], 20, row[3])
-    before = desk.pixels(indicator)
+    before = steady(desk, indicator)
     desk.click(row[0] + row[2] * 3 // 4, row[1] + row[3] // 2)
+    desk.move_mouse(0, 0)
     wait_for("answer B to be checked", changed(desk, indicator, before), 10)
-    check(True, "a click in the right half of answer B checks it")
+    check(steady(desk, indicator) != before, "a click in the right half of answer B checks it")
 
     check_hover(desk, form1, NEXT, "next-question-button")
     question = desk.on_screen(form1, QUESTION)
