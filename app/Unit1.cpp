@@ -102,6 +102,10 @@ void TForm1::FormCreate(const std::string& quiz_path) {
 
 void TForm1::ShowQuestion(std::int32_t k) {
   StaticText1->SetText(data_.Questions.At(k));
+  // A screen reader reads the question after whichever answer is focused.
+  for (QRadioButton* answer : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
+    answer->setAccessibleDescription(StaticText1->accessibleName());
+  }
   RadioButton1->setText(QString::fromStdString(data_.AnswersA.At(k)));
   RadioButton2->setText(QString::fromStdString(data_.AnswersB.At(k)));
   RadioButton3->setText(QString::fromStdString(data_.AnswersC.At(k)));
@@ -130,6 +134,7 @@ void TForm1::SpeedButton1Click() {
   UncheckAll();
   if (outcome == TOutcome::NextQuestion) {
     ShowQuestion(progress_.Index);
+    TakeFocus(RadioButton1);  // the new question's first answer, read out at once
     return;
   }
   if (quiz_ended_) quiz_ended_();
@@ -162,6 +167,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   }
   if (QRadioButton* answer = alt ? nullptr : AnswerForKey(*event)) {
     answer->setChecked(true);
+    TakeFocus(answer);  // a screen reader reads the focused answer: the chosen one
     return;
   }
   QWidget::keyPressEvent(event);

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStringList>
 
 #include "core/Grade.h"
 #include "core/QuizData.h"
@@ -62,6 +63,11 @@ TForm2::TForm2(const TQuizData& quiz, const TQuizProgress& progress, char decima
 
 void TForm2::ShowModal() {
   RunGuarded([this] { FormShow(); });
+  // A screen reader reads a dialog's heading when it opens, but not labels of
+  // one or two words: the points and the grade are read from its description.
+  setAccessibleDescription(QStringList({Label2->text(), Label3->text(), Label4->text(),
+                                        Label5->text()})
+                               .join(u' '));
   CentreOnScreen(this);
   exec();
 }

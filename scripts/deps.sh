@@ -10,7 +10,7 @@ set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-dejavu-extra)
 test_packages=(libgtest-dev xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
-               dbus-daemon at-spi2-core python3-pyatspi strace openbox python3-xlib
+               dbus-daemon at-spi2-core python3-pyatspi strace openbox python3-xlib orca
                weston qt6-wayland
                appstream desktop-file-utils man-db groff-base)
 bench_packages=(libbenchmark-dev hyperfine)

@@ -601,6 +601,60 @@ TEST_F(Keyboard, EnterFailsLikeAClick) {
   EXPECT_TRUE(Answer(&form, 2)->isChecked());
 }
 
+// A screen reader reads the focused answer: the chosen one, and answer A of
+// each new question.
+TEST_F(Keyboard, FocusFollowsTheChosenAnswerAndEachNewQuestionStartsAtA) {
+  static const struct {
+    const char* name;
+    int key;
+    const char16_t* text;
+    int focused;
+  } cases[] = {
+      {"1, where the focus starts", Qt::Key_1, u"1", 1},
+      {"3", Qt::Key_3, u"3", 3},
+      {"Latin d", Qt::Key_D, u"d", 4},
+      {"Cyrillic б", 0x0411, u"б", 2},
+  };
+  for (const auto& c : cases) {
+    Open("/three.tmz");
+    TForm1& form = Form1();
+    Press(&form, c.key, QString::fromUtf16(c.text));
+    EXPECT_EQ(form.focusWidget(), Answer(&form, c.focused)) << c.name;
+    Press(&form, Qt::Key_Return, "\r");
+    EXPECT_EQ(Text(&form, "StaticText1"), "Коя е столицата на България?") << c.name;
+    EXPECT_EQ(form.focusWidget(), Answer(&form, 1)) << c.name;
+  }
+}
+
+// Each answer is described by its question, and the result window by the
+// points and the grade (labels too short for a screen reader to read out).
+TEST_F(Keyboard, ScreenReadersGetTheQuestionWithEachAnswerAndTheResultWithItsWindow) {
+  Open("/three.tmz");
+  TForm1& form = Form1();
+  for (const char* question : {"Колко е 2 + 2?", "Коя е столицата на България?"}) {
+    for (int number = 1; number <= 4; ++number) {
+      EXPECT_EQ(Answer(&form, number)->accessibleDescription().toStdString(), question)
+          << "answer " << number;
+    }
+    Press(&form, Qt::Key_2, "2");
+    Press(&form, Qt::Key_Return, "\r");
+  }
+
+  static const struct {
+    const char* file;
+    int questions;
+    const char* description;
+  } cases[] = {
+      {"/three.tmz", 3, "ВАШИТЕ ТОЧКИ: 0 Оценка: Слаб(2)"},
+      {"/failing.tmz", 2, "ВАШИТЕ ТОЧКИ: 0 Оценка: ??"},  // after the error box
+  };
+  for (const auto& c : cases) {
+    Open(c.file);
+    for (int i = 0; i < c.questions; ++i) Press(&Form1(), Qt::Key_Return, "\r");
+    EXPECT_EQ(Form2().accessibleDescription().toStdString(), c.description) << c.file;
+  }
+}
+
 // Run with QT_SCALE_FACTOR=2: the windows keep their layout at twice the
 // size, and every picture comes from its twice-as-fine twin.
 TEST_F(HighDensity, WindowsDoubleInSizeWithSharpPictures) {

@@ -153,6 +153,26 @@ QPixmap Picture(const PicturePair& picture) {
   return QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection);
 }
 
+void TakeFocus(QWidget* widget) {
+  if (!widget->hasFocus()) {
+    widget->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (!QAccessible::isActive()) return;
+  // A screen reader reads a focused object again only when it is a different
+  // object: Orca skips focus that lands where it already is, and a focus
+  // event followed at once by another is dropped, so a detour through another
+  // widget is not heard either. A new accessible object for the widget is a
+  // different object to them. Qt 6.4 has no announcement, and its name- and
+  // description-change events reach Orca 43 without the new text, so Orca
+  // reads nothing on them.
+  if (QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(widget)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(shown));
+  }
+  QAccessibleEvent focused(widget, QAccessible::Focus);
+  QAccessible::updateAccessibility(&focused);
+}
+
 QString StripMnemonics(const QString& text) {
   QString shown;
   shown.reserve(text.size());

@@ -71,6 +71,11 @@ class MnemonicLabel : public QLabel {
   int flags_;
 };
 
+// Gives `widget` the keyboard focus. If it has the focus already, screen
+// readers are told anew that it is focused, so that they read it out again
+// (they keep quiet about focus that does not move).
+void TakeFocus(QWidget* widget);
+
 // Text as it reads once the "&" markers are taken out.
 QString StripMnemonics(const QString& text);
 

@@ -62,3 +62,21 @@ write("bad-points.tmz", quiz("Лоши точки", [
 write("long-title.tmz", quiz(("Заглавие " * 600)[:4095] + "ОТРЯЗАНО" * 100, [
     ("Въпрос", "А", "Б", "В", "Г", "A", "1"),
 ]))
+
+# Taken with the keyboard and a screen reader: every answer has its own text,
+# the right ones are B, C and D, and all right make 10 points of 10.
+write("listening.tmz", quiz("Слушане", [
+    ("Първи въпрос: кой отговор е верен?",
+     "Отговор А1", "Отговор Б1", "Отговор В1", "Отговор Г1", "B", "5"),
+    ("Втори въпрос: кой отговор е верен?",
+     "Отговор А2", "Отговор Б2", "Отговор В2", "Отговор Г2", "C", "3"),
+    ("Трети въпрос: кой отговор е верен?",
+     "Отговор А3", "Отговор Б3", "Отговор В3", "Отговор Г3", "D", "2"),
+], closing=("10", "40", "85")))
+
+# The first question's points are not a number, and the grading values give
+# no grade (tw equals tri).
+write("failing.tmz", quiz("Грешки", [
+    ("Въпрос с лоши точки?", "Отговор А1", "Отговор Б1", "Отговор В1", "Отговор Г1", "B", "пет"),
+    ("Последен въпрос?", "Отговор А2", "Отговор Б2", "Отговор В2", "Отговор Г2", "A", "4"),
+], closing=("10", "50", "50")))
