@@ -166,14 +166,18 @@ def finish(program, what):
 
 
 def whole_quiz(orca, folder):
-    """Three questions, answered with a digit and Latin letters, moved on with
-    Enter and with a click; all right: 10 points of 10, Отличен(6)."""
+    """Three questions, answered with a digit (on the answer the arrow key
+    moved to) and Latin letters, moved on with Enter and with a click; all
+    right: 10 points of 10, Отличен(6)."""
     first, second, third = (f"{n} въпрос: кой отговор е верен\\?"
                             for n in ("Първи", "Втори", "Трети"))
     program = start(folder, "listening.tmz")
     step(orca, program, "the question window opens", None,
          ["Слушане", "Отговор А1", NOT_SELECTED, first])
-    step(orca, program, "2 chooses answer B", key("2"), ["Отговор Б1", SELECTED, first])
+    step(orca, program, "Down moves to answer B", key("Down"),
+         ["Отговор Б1", NOT_SELECTED, first])
+    step(orca, program, "2 chooses the focused answer B", key("2"),
+         ["Отговор Б1", SELECTED, first])
     step(orca, program, "Enter moves on", key("Return"), ["Отговор А2", NOT_SELECTED, second])
     step(orca, program, "c chooses answer C", key("c"), ["Отговор В2", SELECTED, second])
     step(orca, program, "a click on СЛЕДВАЩ ВЪПРОС moves on", click_next("Слушане"),
