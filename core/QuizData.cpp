@@ -16,26 +16,21 @@ std::string_view TextList::RawAt(std::int64_t k) const {
   const auto index = static_cast<std::size_t>(k);
   if (index >= Stored()) return {};
   const std::size_t begin = index == 0 ? 0 : EndOf(index - 1);
-  return std::string_view(bytes_).substr(begin, EndOf(index) - begin);
+  return std::string_view(bytes_.data() + begin, EndOf(index) - begin);
 }
 
 std::string TextList::At(std::int64_t k) const { return DecodeCp1251(RawAt(k)); }
 
 namespace {
 
-// Makes room for `size` elements, growing geometrically.
-template <typename Container>
-void Grow(Container& container, std::size_t size) {
-  if (size > container.capacity()) container.reserve(std::max(size, 2 * container.capacity()));
-}
-
 // Stores the ends of the empty entries before a new one (where the text so far
 // ends) and the new one's; the room must be there.
 template <typename Offset>
-void PutEnds(std::vector<Offset>& ends, std::size_t empty_before, std::size_t begin,
+void PutEnds(LargeArray<Offset>& ends, std::size_t empty_before, std::size_t begin,
              std::size_t end) {
-  ends.insert(ends.end(), empty_before, static_cast<Offset>(begin));
-  ends.push_back(static_cast<Offset>(end));
+  ends.AppendCopies(empty_before, static_cast<Offset>(begin));
+  const auto last = static_cast<Offset>(end);
+  ends.Append(&last, 1);
 }
 
 }  // namespace
@@ -49,27 +44,33 @@ void TextList::Append(std::string_view bytes) {
   const std::size_t end = begin + bytes.size();
   const auto empty_before = static_cast<std::size_t>(trailing_empty_);
   if (!wide_ && end > std::numeric_limits<std::uint32_t>::max()) {
-    wide_ends_.assign(narrow_ends_.begin(), narrow_ends_.end());
-    std::vector<std::uint32_t>().swap(narrow_ends_);
+    LargeArray<std::size_t> wide;
+    wide.Reserve(narrow_ends_.size() + empty_before + 1);
+    for (std::size_t i = 0; i < narrow_ends_.size(); ++i) {
+      const std::size_t value = narrow_ends_[i];
+      wide.Append(&value, 1);
+    }
+    wide_ends_ = std::move(wide);
+    narrow_ends_.Clear();
     wide_ = true;
   }
   // Room first: when memory runs out, nothing has changed.
-  Grow(bytes_, end);
+  bytes_.Reserve(end);
   if (wide_) {
-    Grow(wide_ends_, wide_ends_.size() + empty_before + 1);
+    wide_ends_.Reserve(wide_ends_.size() + empty_before + 1);
     PutEnds(wide_ends_, empty_before, begin, end);
   } else {
-    Grow(narrow_ends_, narrow_ends_.size() + empty_before + 1);
+    narrow_ends_.Reserve(narrow_ends_.size() + empty_before + 1);
     PutEnds(narrow_ends_, empty_before, begin, end);
   }
-  bytes_.append(bytes);
+  bytes_.Append(bytes.data(), bytes.size());
   trailing_empty_ = 0;
 }
 
 void TextList::Clear() {
-  bytes_.clear();
-  narrow_ends_.clear();
-  wide_ends_.clear();
+  bytes_.Clear();
+  narrow_ends_.Clear();
+  wide_ends_.Clear();
   wide_ = false;
   trailing_empty_ = 0;
 }
@@ -90,6 +91,20 @@ class LineCursor {
   // Reads line `number` (not before the next unread one) and appends at most
   // `limit` of its bytes to *line; the lines before it are skipped.
   void Read(std::int64_t number, std::string* line, std::size_t limit = std::string::npos) {
+    SkipTo(number);
+    file_.ReadLine(line, limit);
+    ++next_;
+  }
+
+  // The same, as a view valid until the next read (TextFileReader::ReadLine).
+  std::string_view View(std::int64_t number, std::size_t limit) {
+    SkipTo(number);
+    ++next_;
+    return file_.ReadLine(limit);
+  }
+
+ private:
+  void SkipTo(std::int64_t number) {
     while (next_ < number) {
       if (file_.AtEnd()) {
         next_ = number;  // every line from here on is empty
@@ -98,11 +113,8 @@ class LineCursor {
       file_.ReadLine(nullptr);
       ++next_;
     }
-    file_.ReadLine(line, limit);
-    ++next_;
   }
 
- private:
   TextFileReader& file_;
   std::int64_t next_ = 1;
 };
@@ -139,10 +151,9 @@ void LoadQuizFile(TQuizData& data, TextFileReader& file, const std::function<voi
       for (const auto& f : fields) f.list->AppendEmpty(count - k);
       break;
     }
+    // Each entry goes from the reader's buffer into its list: one copy.
     for (const auto& f : fields) {
-      line.clear();
-      lines.Read(QuestionLine(k, f.field), &line, kMaxEntryLength);
-      f.list->Append(line);
+      f.list->Append(lines.View(QuestionLine(k, f.field), kMaxEntryLength));
     }
   }
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/LargeArray.h"
+
 namespace quiz {
 
 inline constexpr char kQuizFileName[] = "main.tmz";
@@ -25,7 +27,8 @@ inline constexpr std::size_t kMaxEntryLength = 4095;
 // in one buffer and decoded when read. A run of empty entries at the end costs
 // nothing, so a quiz that announces far more questions than it holds takes no
 // more memory than its file. Every other entry costs its bytes and four more
-// (eight once the list holds more than 4 GiB of text).
+// (eight once the list holds more than 4 GiB of text). A large list keeps them
+// in huge pages (runtime/LargeArray.h).
 class TextList {
  public:
   std::int64_t Count() const { return static_cast<std::int64_t>(Stored()) + trailing_empty_; }
@@ -52,11 +55,11 @@ class TextList {
     return wide_ ? wide_ends_[index] : narrow_ends_[index];
   }
 
-  std::string bytes_;
+  LargeArray<char> bytes_;
   // The end of each stored entry in bytes_: 32 bits each until the text
   // passes 4 GiB, then 64 bits.
-  std::vector<std::uint32_t> narrow_ends_;
-  std::vector<std::size_t> wide_ends_;
+  LargeArray<std::uint32_t> narrow_ends_;
+  LargeArray<std::size_t> wide_ends_;
   bool wide_ = false;
   std::int64_t trailing_empty_ = 0;
 };

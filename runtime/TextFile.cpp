@@ -129,4 +129,25 @@ void TextFileReader::ReadLine(std::string* line, std::size_t limit) {
   }
 }
 
+std::string_view TextFileReader::ReadLine(std::size_t limit) {
+  if (Fill()) {
+    const char* chunk = buffer_.get() + begin_;
+    const std::size_t available = end_ - begin_;
+    const char* cr = static_cast<const char*>(std::memchr(chunk, kCr, available));
+    if (cr != nullptr) {
+      const auto length = static_cast<std::size_t>(cr - chunk);
+      begin_ += length + 1;
+      if (begin_ < end_) {
+        if (buffer_[begin_] == kLf) ++begin_;
+      } else {
+        skip_lf_ = true;  // the LF, if any, is in the next chunk
+      }
+      return std::string_view(chunk, std::min(length, limit));
+    }
+  }
+  joined_.clear();
+  ReadLine(&joined_, limit);
+  return joined_;
+}
+
 }  // namespace quiz

@@ -73,6 +73,12 @@ class TextFileReader {
   // stay read.
   void ReadLine(std::string* line, std::size_t limit = std::string::npos);
 
+  // The same, without copying: the first `limit` bytes of the next line, as
+  // a view that stays valid until the next call on this reader. Most lines
+  // are seen in the reader's own buffer; only a line that runs over the end
+  // of a chunk is put together.
+  std::string_view ReadLine(std::size_t limit);
+
   // Whether all the data has been read, so that every further line is empty.
   // May read ahead, and so raise the I/O failure of a failed read.
   bool AtEnd();
@@ -87,6 +93,7 @@ class TextFileReader {
   std::size_t end_ = 0;
   bool data_ended_ = false;
   bool skip_lf_ = false;  // the last line ended at a CR at the end of a chunk
+  std::string joined_;    // a line that ran over the end of a chunk
 };
 
 }  // namespace quiz

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <iconv.h>
 #include <memory>
 #include <optional>
@@ -11,6 +13,7 @@
 
 #include "runtime/Cp1251.h"
 #include "runtime/Failure.h"
+#include "runtime/LargeArray.h"
 #include "runtime/NumberText.h"
 #include "runtime/TextFile.h"
 #include "runtime/Utf8.h"
@@ -223,12 +226,20 @@ TEST(Utf8, TellsUtf8LinesFromWindows1251Lines) {
   }
 }
 
-std::vector<std::string> ReadLines(const std::string& bytes, std::size_t chunk, int count) {
+// How a test reads a line: appended to a string, or as a view.
+enum class Reading { kCopy, kView };
+
+std::vector<std::string> ReadLines(const std::string& bytes, std::size_t chunk, int count,
+                                   Reading reading = Reading::kCopy) {
   TextFileReader reader(std::make_unique<MemorySource>(bytes, chunk));
   std::vector<std::string> lines;
   for (int i = 0; i < count; ++i) {
     std::string line;
-    reader.ReadLine(&line);
+    if (reading == Reading::kCopy) {
+      reader.ReadLine(&line);
+    } else {
+      line = std::string(reader.ReadLine(std::string::npos));
+    }
     lines.push_back(line);
   }
   return lines;
@@ -256,6 +267,8 @@ TEST(TextFileReader, FollowsTheLineRulesWhereverChunksEnd) {
   for (const auto& c : cases) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4096}}) {
       EXPECT_EQ(ReadLines(c.bytes, chunk, 4), c.lines) << c.name << ", chunks of " << chunk;
+      EXPECT_EQ(ReadLines(c.bytes, chunk, 4, Reading::kView), c.lines)
+          << c.name << ", chunks of " << chunk << ", as views";
     }
   }
 }
@@ -269,6 +282,15 @@ TEST(TextFileReader, KeepsAtMostTheLimitAndDropsTheRestOfTheLine) {
   reader.ReadLine(&line, 4);
   EXPECT_EQ(line, "xy");
   EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(TextFileReader, ViewsAtMostTheLimitWhereverChunksEnd) {
+  for (std::size_t chunk : {std::size_t{2}, std::size_t{4096}}) {
+    TextFileReader reader(std::make_unique<MemorySource>("abcdef\r\nxy\r\n", chunk));
+    EXPECT_EQ(reader.ReadLine(4), "abcd") << "chunks of " << chunk;
+    EXPECT_EQ(reader.ReadLine(4), "xy") << "chunks of " << chunk;
+    EXPECT_TRUE(reader.AtEnd()) << "chunks of " << chunk;
+  }
 }
 
 TEST(TextFileReader, AtEndOnlyOnceTheDataIsUsedUp) {
@@ -285,6 +307,50 @@ TEST(TextFileReader, ReportsAReadErrorAndKeepsWhatWasRead) {
   EXPECT_EQ(line, "one");
   line.clear();
   EXPECT_EQ(FailureOf([&] { reader.ReadLine(&line); }), "I/O error " + std::to_string(EIO));
+}
+
+// Across the size where an array moves from the heap to huge pages, values
+// stay where they were, copies are whole and independent, and a cleared array
+// is empty.
+TEST(LargeArray, KeepsItsValuesAsItGrowsPastTheHeap) {
+  static const struct {
+    std::size_t count;  // values appended one run at a time
+    std::size_t run;
+  } cases[] = {
+      {0, 1},
+      {10, 1},
+      {large_array::kLargeBlock / 4 - 1, 4096},  // just below the huge pages
+      {large_array::kLargeBlock / 4 + 1, 4096},  // just past them
+      {3 * large_array::kLargeBlock / 4, 100000},  // moved between huge blocks
+  };
+  for (const auto& c : cases) {
+    LargeArray<std::uint32_t> values;
+    std::vector<std::uint32_t> run;
+    for (std::size_t done = 0; done < c.count; done += run.size()) {
+      run.clear();
+      for (std::size_t i = done; i < std::min(c.count, done + c.run); ++i) {
+        run.push_back(static_cast<std::uint32_t>(i * 2654435761u));
+      }
+      values.Append(run.data(), run.size());
+    }
+    ASSERT_EQ(values.size(), c.count) << c.count;
+    LargeArray<std::uint32_t> copy = values;
+    values.AppendCopies(3, 7);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < c.count; ++i) {
+      const auto expected = static_cast<std::uint32_t>(i * 2654435761u);
+      wrong += values[i] != expected || copy[i] != expected;
+    }
+    EXPECT_EQ(wrong, 0u) << c.count;
+    EXPECT_EQ(copy.size(), c.count) << c.count;
+    EXPECT_EQ(values.size(), c.count + 3) << c.count;
+    EXPECT_EQ(values[c.count + 2], 7u) << c.count;
+    LargeArray<std::uint32_t> moved = std::move(copy);
+    EXPECT_EQ(moved.size(), c.count) << c.count;
+    values.Clear();
+    EXPECT_EQ(values.size(), 0u) << c.count;
+    EXPECT_EQ(values.capacity(), 0u) << c.count;
+  }
 }
 
 TEST(IoErrorMessage, MapsSystemErrorsByMeaning) {
