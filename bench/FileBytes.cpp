@@ -61,4 +61,23 @@ std::size_t ReadAndFindLineEnds(const std::string& path) {
   return line_ends;
 }
 
+std::size_t StreamAndCountLineEnds(const std::string& path) {
+  Descriptor file(path);
+  static char buffer[64 * 1024];
+  std::size_t line_ends = 0;
+  for (;;) {
+    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) throw Failure(IoErrorMessage(errno));
+    if (count == 0) break;
+    const char* at = buffer;
+    const char* const end = buffer + count;
+    while (const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(end - at))) {
+      ++line_ends;
+      at = static_cast<const char*>(cr) + 1;
+    }
+  }
+  return line_ends;
+}
+
 }  // namespace quiz::bench

@@ -1,5 +1,7 @@
-// The floor of loading: the whole file read into memory and its line ends
-// found, with nothing kept. No loader can do less with the same file.
+// The floors of loading. A streaming read passes the file through one small
+// buffer and counts its line ends, as `wc -l` does: the least any reader of
+// the file does. Reading the whole file into memory and finding its line ends
+// adds the cost of fresh memory, as a loader that keeps the texts pays it.
 #pragma once
 
 #include <cstddef>
@@ -14,5 +16,9 @@ std::size_t FileSize(const std::string& path);
 // Reads all of the file into one buffer and counts its CR bytes; raises the
 // I/O failure of a failed open or read.
 std::size_t ReadAndFindLineEnds(const std::string& path);
+
+// Reads the file through a fixed 64 KiB buffer and counts its CR bytes; the
+// same failures.
+std::size_t StreamAndCountLineEnds(const std::string& path);
 
 }  // namespace quiz::bench

@@ -65,7 +65,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double median = measured->second.median_wall / floor->second.median_wall;
       const bool met = fastest <= ratio.goal;
       if (!met) ++missed;
-      std::printf("RATIO %-46s %5.2fx cpu   %5.2fx wall  goal <= %.1fx: %-6s (%s / %s)\n",
+      std::printf("RATIO %-60s %5.2fx cpu   %5.2fx wall  goal <= %.1fx: %-6s (%s / %s)\n",
                   ratio.label.c_str(), fastest, median, ratio.goal, met ? "met" : "MISSED",
                   ratio.measured.c_str(), ratio.floor.c_str());
     }

@@ -1,5 +1,6 @@
-// Loading a quiz file, against the floor of reading the same file into
-// memory and finding its line ends:
+// Loading a quiz file, against two floors (bench/FileBytes.h): a streaming
+// read of the same file through a 64 KiB buffer, counting its line ends, and
+// reading it all into memory and finding its line ends:
 //   quiz-bench-load DIR [Google Benchmark flags]
 // DIR holds the files scripts/bench.sh generates with quiz-bench-make:
 // questions-100000.tmz, questions-1000000.tmz, worst-case-1000000.tmz (made
@@ -20,6 +21,12 @@ namespace {
 bool Exists(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0;
+}
+
+void Stream(benchmark::State& state, const std::string& path) {
+  const std::size_t size = quiz::bench::FileSize(path);
+  for (auto _ : state) benchmark::DoNotOptimize(quiz::bench::StreamAndCountLineEnds(path));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
 void Floor(benchmark::State& state, const std::string& path) {
@@ -57,19 +64,25 @@ int main(int argc, char* argv[]) {
                            "count-1", "count-2147483647"}) {
     const std::string path = dir + "/" + name + ".tmz";
     if (!Exists(path)) continue;
+    const std::string stream = std::string("stream/") + name;
     const std::string floor = std::string("floor/") + name;
     const std::string load = std::string("load/") + name;
     // Small files take microseconds, where more repetitions steady the median.
     const bool large = std::string(name).find("count") != 0;
-    for (const std::string& bench : {floor, load}) {
-      quiz::bench::WithFastest(
-          benchmark::RegisterBenchmark(bench.c_str(), bench == floor ? Floor : Load, path))
+    for (const std::string& bench : {stream, floor, load}) {
+      auto* run = bench == stream ? Stream : bench == floor ? Floor : Load;
+      quiz::bench::WithFastest(benchmark::RegisterBenchmark(bench.c_str(), run, path))
           ->Unit(large ? benchmark::kMillisecond : benchmark::kMicrosecond)
           ->UseRealTime()
           ->Repetitions(large ? 5 : 15)
           ->ReportAggregatesOnly(true);
     }
-    reporter.AddRatio(std::string("load time, ") + name, load, floor, 3.0);
+    if (large) {
+      reporter.AddRatio(std::string("load time against a streaming read, ") + name, load, stream,
+                        2.0);
+    }
+    reporter.AddRatio(std::string("load time against reading into memory, ") + name, load, floor,
+                      3.0);
   }
   reporter.AddRatio("load time, N = 2147483647 against N = 1", "load/count-2147483647",
                     "load/count-1", 1.2);

@@ -5,8 +5,10 @@
 #              window, on Qt's offscreen platform and under Xvfb (hyperfine)
 #   loading    LoadQuizFile on generated quizzes of 10^5 and 10^6 questions
 #              (and on the file that costs the most memory per byte),
-#              against reading the file and finding its line ends; peak memory
-#              against the file's size
+#              against a streaming read of the file (64 KiB at a time,
+#              counting line ends) and against reading it all into memory;
+#              peak memory against the file's size
+#   frames     the first frame of each window against a later one
 #   line 5     a count of 2147483647 on a file of one question, against 1
 #   clicking   one answer and the next question shown, near the end of a quiz
 #              of 10^5 questions against its start
@@ -33,7 +35,8 @@ scripts/deps.sh bench
 build="${QUIZ_BENCH_BUILD:-build-bench}"  # where to build; build-bench/ unless set
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUIZ_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target quiz-bench-make quiz-bench-load \
-  quiz-bench-memory quiz-bench-click quiz-bench-start quiz-bench-empty quiz-check
+  quiz-bench-memory quiz-bench-click quiz-bench-start quiz-bench-empty quiz-bench-frames \
+  quiz-check
 bin="$(cd "$build" && pwd)/bench"
 
 work="$(mktemp -d)"
@@ -60,50 +63,65 @@ for n in "${sizes[@]}"; do "$bin/quiz-bench-make" "$n" "$data/questions-$n.tmz";
 "$bin/quiz-bench-make" --no-closing --count 2147483647 1 "$data/count-2147483647.tmz"
 ls -l "$data"
 
-# start_up LABEL: times the empty window, the window with text and the
-# program's start (in a folder holding the three-question quiz as main.tmz),
-# and prints the ratios. hyperfine runs one command's runs back to back; on a
-# machine busy with other work, rounds of all three in turn keep a busy spell
-# from falling on one command only. The goal is judged on each command's
-# fastest run, which other work disturbs least; the ratio of the medians (the
-# median of the rounds' medians) is printed beside it.
-rounds=3
-runs=15
-$quick && runs=5
+# start_up LABEL: times the empty window, the window with one line of text
+# and the program's start (in a folder holding the three-question quiz as
+# main.tmz), interleaved: each round runs each of the three once (hyperfine
+# --runs 1), so that a busy spell of other work on the machine falls on all
+# three alike; the first round only warms up. Prints the ratios of the
+# medians and of the fastest runs. The goals: within 1.2x of the empty window
+# and within 1.05x of the window with text, judged on the fastest runs, which
+# other work disturbs least, with the medians beside them.
+runs=21
+$quick && runs=9
 start="$work/start"
 mkdir "$start"
 cp tests/data/three.tmz "$start/main.tmz"
 start_up() {
   local label="$1" round
-  for round in $(seq "$rounds"); do
-    (cd "$start" && hyperfine --style basic -N --warmup 3 --runs "$runs" \
+  for round in $(seq 0 "$runs"); do
+    (cd "$start" && hyperfine --style none -N --runs 1 \
       --export-csv "$work/start-$label-$round.csv" \
       -n empty "$bin/quiz-bench-empty" -n text "$bin/quiz-bench-empty --text" \
-      -n quiz "$bin/quiz-bench-start")
+      -n quiz "$bin/quiz-bench-start") >/dev/null
   done
+  rm "$work/start-$label-0.csv"
   awk -F, -v label="$label" '
     function middle(name,   i, j, k, v, t) {
-      k = rounds[name]
-      for (i = 1; i <= k; ++i) v[i] = median[name, i]
+      k = count[name]
+      for (i = 1; i <= k; ++i) v[i] = time[name, i]
       for (i = 2; i <= k; ++i) for (j = i; j > 1 && v[j - 1] > v[j]; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
       return k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
     }
     FNR > 1 {
-      k = ++rounds[$1]; median[$1, k] = $4
-      if (!($1 in fastest) || $7 < fastest[$1]) fastest[$1] = $7
+      k = ++count[$1]; time[$1, k] = $2
+      if (!($1 in fastest) || $2 < fastest[$1]) fastest[$1] = $2
     }
     END {
+      printf "START %-8s %d runs each: empty window median %.1f ms, fastest %.1f; with text %.1f, %.1f; program %.1f, %.1f\n",
+        label, count["quiz"], middle("empty") * 1000, fastest["empty"] * 1000,
+        middle("text") * 1000, fastest["text"] * 1000, middle("quiz") * 1000, fastest["quiz"] * 1000
       ratio = fastest["quiz"] / fastest["empty"]
-      printf "RATIO start-up, %-37s %5.2fx fastest  %5.2fx median  goal <= 1.2x: %-6s (quiz / empty window; fastest %.1f / %.1f ms)\n",
-        label, ratio, middle("quiz") / middle("empty"), ratio <= 1.2 ? "met" : "MISSED",
-        fastest["quiz"] * 1000, fastest["empty"] * 1000
-      printf "RATIO start-up, %-37s %5.2fx fastest  %5.2fx median  (quiz / window with one line of text; fastest %.1f ms)\n",
-        label, fastest["quiz"] / fastest["text"], middle("quiz") / middle("text"), fastest["text"] * 1000
+      printf "RATIO start-up, %-37s %5.2fx fastest  %5.2fx median  goal <= 1.2x:  %-6s (program / empty window)\n",
+        label, ratio, middle("quiz") / middle("empty"), ratio <= 1.2 ? "met" : "MISSED"
+      ratio = fastest["quiz"] / fastest["text"]
+      printf "RATIO start-up, %-37s %5.2fx fastest  %5.2fx median  goal <= 1.05x: %-6s (program / window with one line of text)\n",
+        label, ratio, middle("quiz") / middle("text"), ratio <= 1.05 ? "met" : "MISSED"
     }' "$work/start-$label"-*.csv | tee -a "$summary"
+}
+
+# first_frames LABEL: the first frame of each window against a later one
+# (quiz-bench-frames); they must be the same.
+first_frames() {
+  local label="$1" verdict=met
+  mkdir -p "$work/frames-$label"
+  (cd "$start" && "$bin/quiz-bench-frames" "$work/frames-$label") | tee "$work/frames" || verdict=MISSED
+  printf "RATIO first frames, %-33s %s       goal: complete: %s\n" "$label" \
+    "$(grep -c ' same$' "$work/frames") of 2 windows the same as later" "$verdict" | tee -a "$summary"
 }
 
 echo "== Start-up, offscreen platform"
 QT_QPA_PLATFORM=offscreen start_up offscreen
+QT_QPA_PLATFORM=offscreen first_frames offscreen
 
 echo "== Start-up, Xvfb"
 exec 3>"$work/display"
@@ -112,6 +130,7 @@ xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb start_up Xvfb
+DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb first_frames Xvfb
 
 echo "== Loading"
 # A benchmark program exits with 1 when it missed a goal; the summary says
@@ -129,9 +148,11 @@ memory_ratios='
   function value(key,   i) {
     for (i = 1; i <= NF; ++i) if (index($i, key "=") == 1) return substr($i, length(key) + 2) + 0
   }
+  # Realistic quizzes within 1.2x of their size, the worst case within 3x.
   $2 == "load" && $3 ~ /^(questions|worst-case)/ {
-    printf "RATIO peak memory against file size, %-16s %5.2fx       goal <= 3.0x: %s\n",
-      $3, value("peak/file"), value("peak/file") <= 3 ? "met" : "MISSED"
+    goal = $3 ~ /^questions/ ? 1.2 : 3.0
+    printf "RATIO peak memory against file size, %-16s %5.2fx       goal <= %.1fx: %s\n",
+      $3, value("peak/file"), goal, value("peak/file") <= goal ? "met" : "MISSED"
   }
   $2 == "load" && $3 == "count-1.tmz" { one = value("peak_mib") }
   $2 == "load" && $3 == "count-2147483647.tmz" { huge = value("peak_mib") }
