@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a scratch folder with `cmake --install`, as the
 # package does, and checks what a Linux desktop and Debian expect to find
-# there: both manual pages, which man reads without a warning; the AppStream
+# there: both manual pages in English and Bulgarian, which man reads without
+# a warning; the AppStream
 # metainfo, valid together with the desktop entry installed beside it; the
 # desktop entry itself.
 #   installed-files.sh BUILD_DIR
@@ -18,8 +19,8 @@ share="$root/usr/share"
 failed=0
 fail() { echo "FAILED: $*" >&2; failed=1; }
 
-for page in tamsor-quiz quiz-check; do
-  file="$share/man/man1/$page.1.gz"
+for page in {,bg/}man1/{tamsor-quiz,quiz-check}; do
+  file="$share/man/$page.1.gz"
   if [ ! -f "$file" ]; then
     fail "no manual page $file"
     continue
@@ -29,7 +30,7 @@ for page in tamsor-quiz quiz-check; do
               man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || fail "man warns about $page.1: $warnings"
   # The page names its command at the top.
-  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^NAME" ||
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q -e "^NAME" -e "^ИМЕ" ||
     fail "$page.1 has no NAME section"
 done
 
