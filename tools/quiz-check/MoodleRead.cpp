@@ -379,6 +379,10 @@ class GiftReader {
       return parsed;
     };
     if (const auto value = value_of("заглавие:")) {
+      if (value->find('\x1A') != std::string::npos) {
+        Refuse(line, "заглавието съдържа знака Ctrl-Z, с който програмата приключва файла");
+        return;
+      }
       result_.title = ConvertToQuizFile(*value).bytes;
     } else if (const auto tw = value_of("tw:")) {
       result_.tw = number("tw:", *tw);
