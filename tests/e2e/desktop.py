@@ -187,13 +187,14 @@ def changed(desk, rect, before):
 
 def steady(desk, rect):
     """The pixels of rect once two looks in a row agree."""
-    last = [desk.pixels(rect)]
+    last = [None]
 
     def probe():
-        time.sleep(0.1)
         now = desk.pixels(rect)
         same = now == last[0]
         last[0] = now
+        if not same:
+            time.sleep(0.1)
         return now if same else None
     return wait_for("a steady picture", probe)
 
@@ -264,8 +265,24 @@ def check_whole_caption(desk, box, caption):
     manager draws it in a window wide enough for it is found there, pixel for
     pixel (both active, so drawn alike)."""
     wait_for("the error box to be active", active(desk, box))
-    band = title_bar(desk, box)
-    shown = desk.pixels(band)
+
+    def settled_title_bar():
+        """The box's title bar and its pixels, once the box is framed, whole
+        on the screen and has stopped moving (it may still be placed after
+        it turns active)."""
+        if not desk.prop(box, "_NET_FRAME_EXTENTS"):
+            return None
+        band = title_bar(desk, box)
+        x, y, w, h = band
+        if h <= 0 or x < 0 or y < 0 or x + w > desk.width or y + h > desk.height:
+            return None
+        before = desk.pixels(band)
+        time.sleep(0.1)
+        if title_bar(desk, box) != band:
+            return None
+        now = desk.pixels(band)
+        return (band, now) if now == before else None
+    band, shown = wait_for("the error box's title bar to settle", settled_title_bar)
     height = band[3]
 
     # The same caption on a wide window of our own; what differs from the same
