@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStringList>
+#include <chrono>
+#include <utility>
 
 #include "core/Grade.h"
 #include "core/QuizData.h"
@@ -15,6 +17,10 @@
 
 namespace quiz {
 namespace {
+
+// How long a key cannot close the window after it appears: longer than the
+// gap of a quick double press.
+constexpr std::int64_t kKeySettleMilliseconds = 500;
 
 QLabel* MakeLabel(const char* name, const char* text, QPoint position, QWidget* parent) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -30,8 +36,18 @@ QLabel* MakeLabel(const char* name, const char* text, QPoint position, QWidget* 
 
 }  // namespace
 
-TForm2::TForm2(const TQuizData& quiz, const TQuizProgress& progress, char decimal_separator)
-    : quiz_(quiz), progress_(progress), decimal_separator_(decimal_separator) {
+std::int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+TForm2::TForm2(const TQuizData& quiz, const TQuizProgress& progress, char decimal_separator,
+               TClock clock)
+    : quiz_(quiz),
+      progress_(progress),
+      decimal_separator_(decimal_separator),
+      clock_(std::move(clock)) {
   setObjectName(QStringLiteral("Form2"));
   MakeFixedDialog(this, 375, 207);
   setFont(ProgramFont(11));
@@ -82,11 +98,35 @@ void TForm2::FormShow() {
 
 void TForm2::SpeedButton1Click() { close(); }
 
+bool TForm2::IsRepeat(const QKeyEvent& press) const {
+  // An X server repeats a held key as a release and a press of the same
+  // moment, which Qt does not always mark as a repeat (the first one, as
+  // seen under Xvfb).
+  return press.isAutoRepeat() || (press.timestamp() != 0 && press.key() == released_key_ &&
+                                  press.timestamp() == released_at_);
+}
+
+void TForm2::keyReleaseEvent(QKeyEvent* event) {
+  released_key_ = event->key();
+  released_at_ = event->timestamp();
+  QDialog::keyReleaseEvent(event);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  shown_at_ = clock_();
+  QDialog::showEvent(event);
+}
+
 void TForm2::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
+      // A repeat belongs to a key held down, maybe since before the window
+      // appeared (Enter held on the last question); a press right after it
+      // appeared is most likely the second half of a double press meant for
+      // the question window.
+      if (IsRepeat(*event) || clock_() - shown_at_ < kKeySettleMilliseconds) return;
       RunGuarded([this] { SpeedButton1Click(); });
       return;
     default:

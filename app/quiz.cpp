@@ -5,7 +5,9 @@
 #include "app/Startup.h"
 
 int main(int argc, char* argv[]) {
+  quiz::TDisplayCheck display_check;
   QApplication application(argc, argv);
+  display_check.Passed();
   quiz::SetUpApplication();
   quiz::TProgram program;
   return QApplication::exec();

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,17 +34,23 @@ const std::string kData = QUIZ_TEST_DATA;
 
 // Answers every modal window that opens while it lives: error boxes are
 // recorded and dismissed with OK, the result window is recorded and closed
-// with its "Добре" button. What it saw is in `seen`, in order.
+// with its "Добре" button. What it saw is in `seen`, in order. `now_ms` is
+// the test's clock, which the result window reads.
 class ModalWatcher {
  public:
-  ModalWatcher() {
+  explicit ModalWatcher(std::int64_t* now_ms) : now_ms_(now_ms) {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start();
   }
 
-  // How the result window is closed: with a click on "Добре", or a key.
+  // How the result window is closed: with a click on "Добре", or a key
+  // pressed a second after it appeared.
   std::optional<Qt::Key> result_key;
+
+  // When set, given the result window instead of closing it; it must close
+  // the window itself.
+  std::function<void(QWidget* result)> at_result;
 
   std::vector<std::string> seen;
   std::vector<QMessageBox::Icon> icons;
@@ -60,7 +67,10 @@ class ModalWatcher {
       QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     } else if (modal->objectName() == "Form2") {
       seen.push_back("result " + Text(modal, "Label3") + " " + Text(modal, "Label5"));
-      if (result_key) {
+      if (at_result) {
+        at_result(modal);
+      } else if (result_key) {
+        *now_ms_ += 1000;
         QTest::keyClick(modal, *result_key);
       } else {
         QTest::mouseClick(modal->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
@@ -72,6 +82,7 @@ class ModalWatcher {
     return window->findChild<QLabel*>(label)->text().toStdString();
   }
 
+  std::int64_t* const now_ms_;
   QTimer timer_;
 };
 
@@ -119,14 +130,18 @@ class WindowTest : public ::testing::Test {
   // an earlier call are gone first, so a table of cases may call it in turn.
   void Open(const std::string& file) {
     program_.reset();
-    watcher_.emplace();
-    program_.emplace(kData + file);
+    now_ms_ = 0;
+    watcher_.emplace(&now_ms_);
+    program_.emplace(kData + file, [this] { return now_ms_; });
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form1()));
   }
 
   TForm1& Form1() { return program_->QuestionWindow(); }
   TForm2& Form2() { return program_->ResultWindow(); }
   ModalWatcher& Watcher() { return *watcher_; }
+
+  // The time the result window reads, in milliseconds.
+  std::int64_t now_ms_ = 0;
 
  private:
   std::optional<ModalWatcher> watcher_;
@@ -586,6 +601,92 @@ TEST_F(Keyboard, EnterMovesOnAndClosesTheResultWindow) {
     EXPECT_EQ(watcher.seen, std::vector<std::string>{"result 25 Отличен(6)"});
     EXPECT_FALSE(form2.isVisible());
     EXPECT_FALSE(form.isVisible());
+  }
+}
+
+// A key event as the window system sends it to the result window, `at_ms`
+// after the window appeared (also its timestamp). A key held down repeats
+// as presses marked as repeats, or, from some X servers, as a release and a
+// press of the same moment, unmarked.
+struct KeyAt {
+  std::int64_t at_ms;
+  QEvent::Type type;
+  int key;
+  bool marked_repeat;
+};
+
+TEST_F(Keyboard, ResultWindowIgnoresKeysHeldOrPressedRightAfterItAppears) {
+  constexpr QEvent::Type kDown = QEvent::KeyPress;
+  constexpr QEvent::Type kUp = QEvent::KeyRelease;
+  static const struct {
+    const char* name;
+    std::vector<KeyAt> keys;  // after the press of Enter that ended the quiz
+    bool closes;
+  } cases[] = {
+      {"Enter held down",
+       {{660, kDown, Qt::Key_Return, true}, {700, kDown, Qt::Key_Return, true},
+        {1200, kDown, Qt::Key_Return, true}, {1210, kUp, Qt::Key_Return, false}},
+       false},
+      {"Enter held down, repeats unmarked",
+       {{660, kUp, Qt::Key_Return, false}, {660, kDown, Qt::Key_Return, false},
+        {700, kUp, Qt::Key_Return, false}, {700, kDown, Qt::Key_Return, false},
+        {1210, kUp, Qt::Key_Return, false}},
+       false},
+      {"Enter twice, 30 ms apart",
+       {{10, kUp, Qt::Key_Return, false}, {30, kDown, Qt::Key_Return, false},
+        {40, kUp, Qt::Key_Return, false}},
+       false},
+      {"Enter twice, 150 ms apart",
+       {{10, kUp, Qt::Key_Return, false}, {150, kDown, Qt::Key_Return, false}},
+       false},
+      {"Enter twice, 400 ms apart",
+       {{10, kUp, Qt::Key_Return, false}, {400, kDown, Qt::Key_Return, false}},
+       false},
+      {"Escape at once",
+       {{10, kUp, Qt::Key_Return, false}, {100, kDown, Qt::Key_Escape, false}},
+       false},
+      {"Enter after half a second",
+       {{10, kUp, Qt::Key_Return, false}, {500, kDown, Qt::Key_Return, false}},
+       true},
+      {"Escape after half a second",
+       {{10, kUp, Qt::Key_Return, false}, {600, kDown, Qt::Key_Escape, false}},
+       true},
+      {"keypad Enter after half a second",
+       {{10, kUp, Qt::Key_Return, false}, {600, kDown, Qt::Key_Enter, false}},
+       true},
+      {"Enter held down, then pressed again",
+       {{660, kUp, Qt::Key_Return, false}, {660, kDown, Qt::Key_Return, false},
+        {700, kDown, Qt::Key_Return, true}, {1210, kUp, Qt::Key_Return, false},
+        {1300, kDown, Qt::Key_Return, false}},
+       true},
+  };
+  for (const auto& c : cases) {
+    Open("/three.tmz");
+    ModalWatcher& watcher = Watcher();
+    TForm1& form = Form1();
+    std::optional<bool> closed;
+    watcher.at_result = [&](QWidget* result) {
+      for (const KeyAt& k : c.keys) {
+        now_ms_ = k.at_ms;
+        const QString text = k.key == Qt::Key_Escape ? QStringLiteral("\x1b") : QStringLiteral("\r");
+        const Qt::KeyboardModifiers modifiers =
+            k.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QKeyEvent event(k.type, k.key, modifiers, text, k.marked_repeat);
+        event.setTimestamp(static_cast<quint64>(k.at_ms));
+        QApplication::sendEvent(result, &event);
+      }
+      closed = !result->isVisible();
+      if (!*closed) {
+        QTest::mouseClick(result->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+      }
+    };
+    Press(&form, Qt::Key_Return, "\r");
+    Press(&form, Qt::Key_Return, "\r");
+    QKeyEvent last(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(&form, &last);  // the result window appears here
+    ASSERT_TRUE(closed.has_value()) << c.name;
+    EXPECT_EQ(*closed, c.closes) << c.name;
+    EXPECT_FALSE(form.isVisible()) << c.name;
   }
 }
 
