@@ -139,6 +139,18 @@ def key(name):
     return lambda: subprocess.run(["xdotool", "key", name], check=True)
 
 
+def close_result(program):
+    """Presses Enter until the result window closes and the program ends: the
+    window takes no key in its first half second, which Orca may not have
+    needed to read it."""
+    def press_enter():
+        if program.poll() is not None:
+            return True
+        key("Return")()
+        return None
+    poll(press_enter)
+
+
 def click_next(title):
     """Clicks "СЛЕДВАЩ ВЪПРОС" in the question window of that title."""
     def act():
@@ -185,7 +197,7 @@ def whole_quiz(orca, folder):
     step(orca, program, "d chooses answer D", key("d"), ["Отговор Г3", SELECTED, third])
     step(orca, program, "Enter after the last question opens the result", key("Return"),
          ["РЕЗУЛТАТ ОТ ТЕСТА:", "ВАШИТЕ ТОЧКИ: 10", "Оценка: Отличен\\(6\\)"])
-    key("Return")()
+    close_result(program)
     finish(program, "the whole quiz")
 
 
@@ -213,7 +225,7 @@ def failing_quiz(orca, folder):
          ["Tamsor Quiz", "Floating point division by zero", "OK"])
     step(orca, program, "closing the error box opens the result", key("Return"),
          ["РЕЗУЛТАТ ОТ ТЕСТА:", "ВАШИТЕ ТОЧКИ: 0", "Оценка: \\?\\?"])
-    key("Return")()
+    close_result(program)
     finish(program, "the failing quiz")
 
 

@@ -72,8 +72,7 @@ def take_the_example_quiz(folder):
             # is answered only when its handler returns; a screen reader's
             # user presses Enter here, so do that. The key goes in a command
             # of its own: chained after "search", xdotool aims it at the
-            # window found, and the result window then closes by itself some
-            # 0.6 s later, as under a held key's repeat.
+            # window found, and the key then repeats as if held.
             subprocess.run(["xdotool", "search", "--name", "^Обща култура$", "windowfocus",
                             "--sync"], check=True)
             subprocess.run(["xdotool", "key", "Return"], check=True)
