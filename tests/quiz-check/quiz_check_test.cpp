@@ -716,6 +716,12 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const RunOption
       ::_exit(126);
     }
     if (options.alarm_seconds > 0) ::alarm(options.alarm_seconds);  // kept across exec
+    if (!options.prefix.empty()) {
+      // The leak checker of a sanitizer build cannot work under strace.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      const std::string value = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+      ::setenv("ASAN_OPTIONS", value.c_str(), 1);
+    }
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
@@ -1078,7 +1084,7 @@ TEST(Program, AKilledConversionLeavesNothingBehind) {
     std::vector<std::string> arguments = {"--convert", "in.txt", "out.tmz"};
     if (c.replace) arguments.push_back("--force");
     const ProgramRun run = RunProgram(arguments, options);
-    EXPECT_NE(run.status, 0) << c.name << Describe(run);
+    EXPECT_EQ(run.status, -1) << c.name << " (-1: killed)" << Describe(run);
     if (c.replace) {
       EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt", "out.tmz"})) << c.name;
       EXPECT_EQ(ReadBytes(folder / "out.tmz"), "old") << c.name;
@@ -1086,6 +1092,47 @@ TEST(Program, AKilledConversionLeavesNothingBehind) {
       EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt"})) << c.name;
     }
   }
+}
+
+// Where the file system has no unnamed files, the new file has a hidden name
+// while it is written; SIGINT, SIGTERM and SIGHUP then remove it. strace
+// makes the O_TMPFILE open fail as such a file system does (it is found by
+// its place among the program's opens in a first run) and sends the signal
+// as the program flushes the new file.
+TEST(Program, WithoutUnnamedFilesAnEndingSignalLeavesNothing) {
+  if (::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  TempFolder folder;
+  fs::copy_file(Data("quiz-utf8.txt"), folder / "in.txt");
+  const std::vector<std::string> arguments = {"--convert", "in.txt", "out.tmz"};
+  RunOptions options = In(folder.Path());
+  options.prefix = {"strace", "-f", "-o", folder / "opens", "-e", "trace=openat"};
+  ASSERT_EQ(RunProgram(arguments, options).status, 0);
+  fs::remove(folder / "out.tmz");
+  std::istringstream opens(ReadBytes(folder / "opens"));
+  fs::remove(folder / "opens");
+  int tmpfile_open = 0;
+  int count = 0;
+  for (std::string line; std::getline(opens, line);) {
+    if (line.find("openat(") == std::string::npos) continue;
+    ++count;
+    if (line.find("O_TMPFILE") != std::string::npos) tmpfile_open = count;
+  }
+  ASSERT_GT(tmpfile_open, 0) << "no O_TMPFILE open seen";
+  for (const char* signal_name : {"INT", "TERM", "HUP"}) {
+    options.prefix = {"strace", "-f", "-o", "/dev/null",
+                      "-e", "inject=openat:error=EOPNOTSUPP:when=" + std::to_string(tmpfile_open),
+                      "-e", std::string("inject=fsync:signal=") + signal_name + ":when=1"};
+    const ProgramRun run = RunProgram(arguments, options);
+    EXPECT_EQ(run.status, -1) << signal_name << Describe(run);
+    EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt"})) << signal_name;
+  }
+  // And without a signal the hidden file becomes OUT.
+  options.prefix = {"strace", "-f", "-o", "/dev/null", "-e",
+                    "inject=openat:error=EOPNOTSUPP:when=" + std::to_string(tmpfile_open)};
+  const ProgramRun run = RunProgram(arguments, options);
+  EXPECT_EQ(run.status, 0) << Describe(run);
+  EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt", "out.tmz"}));
+  EXPECT_EQ(ReadBytes(folder / "out.tmz"), ConvertToQuizFile(ReadBytes(Data("quiz-utf8.txt"))).bytes);
 }
 
 // A full disk, said in words: a small file system of its own, mounted as
