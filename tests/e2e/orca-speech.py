@@ -42,6 +42,21 @@ def poll(attempt, seconds=DEADLINE_SECONDS):
         time.sleep(0.1)
 
 
+def alone(command):
+    """The command in a process-ID namespace of its own, where available.
+
+    "orca --replace" kills every process of this user named orca, and without
+    it Orca refuses to start beside one: test runs side by side would kill
+    each other's Orca, and a run would kill the screen reader of the person
+    running it. In a namespace of its own Orca sees no other process.
+    """
+    isolated = ["unshare", "--user", "--map-current-user", "--pid", "--fork", "--mount-proc",
+                "--kill-child"]
+    if subprocess.run(isolated + ["true"], stderr=subprocess.DEVNULL).returncode != 0:
+        return command
+    return isolated + command
+
+
 class Orca:
     """Orca, started afresh with its own home, and what it has spoken so far.
 
@@ -64,7 +79,7 @@ class Orca:
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"))
         self.process = subprocess.Popen(
-            ["orca", "--replace", "--debug-file", os.ttyname(self.debug_file)], env=env,
+            alone(["orca", "--replace", "--debug-file", os.ttyname(self.debug_file)]), env=env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if poll(lambda: True if "Screen reader on." in self.spoken() else None, 60) is None:
             sys.exit(f"FAIL: Orca did not start (no 'Screen reader on.' in {log})")
