@@ -345,7 +345,14 @@ TEST(WriteMoodle, GiftEscapesAndCarriesPointsInComments) {
                            "=C\\:\\\\път\n}\n"),
             std::string::npos)
       << gift.text;
-  EXPECT_TRUE(gift.lost.empty());
+  // Its labels are "x", not those an import writes.
+  ASSERT_EQ(gift.lost.size(), 1u);
+  EXPECT_NE(gift.lost[0].find("„Въпрос 1:“"), std::string::npos) << gift.lost[0];
+
+  // The example has them, so a GIFT file carries all of it.
+  TQuizData example;
+  LoadQuizFile(example, {}, Example());
+  EXPECT_TRUE(WriteGift(example, ReadRawFile(Example())).lost.empty());
 }
 
 TEST(WriteMoodle, RefusesWhatMoodleCouldNotTakeAndSaysWhatIsLost) {
@@ -531,6 +538,8 @@ TEST(Program, ExportsForMoodleAndBackWithThePoints) {
   const Seen after = SeenIn(folder / "main.tmz");
   EXPECT_EQ(after.title, before.title);
   EXPECT_EQ(after.questions, before.questions);
+  // The example's other lines are those an import writes: all of it is back.
+  EXPECT_EQ(FileBytes(folder / "main.tmz"), ReadWholeFile(Example()));
 
   run = RunProgram(folder.Path(), {"--to-aiken", Example(), "quiz.txt"});
   ASSERT_EQ(run.status, 0) << Describe(run);
@@ -540,6 +549,7 @@ TEST(Program, ExportsForMoodleAndBackWithThePoints) {
                                    "--title", "Обща култура", "--tw", "40", "--tri", "85"});
   ASSERT_EQ(run.status, 0) << Describe(run);
   EXPECT_EQ(SeenIn(folder / "aiken.tmz").questions, before.questions);
+  EXPECT_EQ(FileBytes(folder / "aiken.tmz"), ReadWholeFile(Example()));
 }
 
 }  // namespace

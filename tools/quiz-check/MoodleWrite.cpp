@@ -2,6 +2,7 @@
 // Writing quiz files from exchange questions, and Aiken and GIFT files from
 // quiz files.
 #include <functional>
+#include <optional>
 
 #include "runtime/Cp1251.h"
 #include "runtime/NumberText.h"
@@ -105,40 +106,88 @@ std::string GiftEscaped(std::string_view text) {
   return out;
 }
 
+// What an import writes on a line of a quiz of `count` questions that the
+// program never reads (UTF-8), as examples/main.tmz has it; nothing for a
+// line that holds a value.
+std::optional<std::string> FreeLineText(std::int64_t line, std::int64_t count) {
+  if (line < QuestionLine(0, 0)) {
+    if (line == 1) return "Тамсор Quiz: файл с тест";
+    if (line == 2) return "Заглавие:";
+    if (line == 4) return "Брой въпроси:";
+    return std::nullopt;
+  }
+  if (line < ClosingLine(count, 0)) {
+    const std::int64_t field = (line - QuestionLine(0, 0)) % kLinesPerQuestion;
+    if (field == 0) {
+      return "Въпрос " + Number((line - QuestionLine(0, 0)) / kLinesPerQuestion + 1) + ":";
+    }
+    if (field == kPoints - 1) return "Точки:";
+    if (field == kPoints + 1) return "";
+    return std::nullopt;
+  }
+  switch (line - ClosingLine(count, 0)) {
+    case 0:
+      return "Оценяване:";
+    case kMax - 1:
+      return "Максимум точки:";
+    case kTw - 1:
+      return "Праг за Среден(3), %:";
+    case kTri - 1:
+      return "Праг за Отличен(6), %:";
+    default:
+      return std::nullopt;
+  }
+}
+
+// Whether the lines of `file` that the program never reads are those an
+// import writes, with nothing after the last line: only then does a quiz
+// come back from Moodle with every line as it was.
+bool HasOnlyStandardFreeLines(const RawFile& file, std::int64_t count) {
+  for (std::int64_t line = 1; line <= LinesNeeded(count); ++line) {
+    const std::optional<std::string> text = FreeLineText(line, count);
+    if (text && file.Line(line) != Cp1251Of(*text)) return false;
+  }
+  for (std::int64_t line = LinesNeeded(count) + 1; line <= file.LineCount(); ++line) {
+    if (!file.Line(line).empty()) return false;
+  }
+  return true;
+}
+
+constexpr char kFreeLinesLost[] =
+    "редовете, които програмата не чете (надписи като „Въпрос 1:“ и „Точки:“, редове след "
+    "края): при внасяне се пишат като в примерния тест";
+
 }  // namespace
 
 std::string MakeQuizFile(const std::vector<ExchangeQuestion>& questions,
                          const std::vector<std::int32_t>& points, const QuizSettings& settings) {
-  std::string out;
-  const auto line = [&out](std::string_view cp1251) {
-    out += cp1251;
-    out += "\r\n";
-  };
-  const auto label = [&line](std::string_view utf8) { line(Cp1251Of(utf8)); };
+  const auto count = static_cast<std::int64_t>(questions.size());
   std::int64_t total = 0;
   for (std::int32_t value : points) total += value;
-
-  label("Тамсор Quiz: файл с тест");
-  label("Заглавие:");
-  line(settings.title);
-  label("Брой въпроси:");
-  line(Number(static_cast<std::int64_t>(questions.size())));
-  for (std::size_t k = 0; k < questions.size(); ++k) {
-    label("Въпрос " + Number(static_cast<std::int64_t>(k) + 1) + ":");
-    line(questions[k].text);
-    for (const std::string& answer : questions[k].answers) line(answer);
-    line(std::string(1, questions[k].letter));
-    label("Точки:");
-    line(Number(points[k]));
-    line("");
+  std::string out;
+  for (std::int64_t line = 1; line <= LinesNeeded(count); ++line) {
+    if (const std::optional<std::string> text = FreeLineText(line, count)) {
+      out += Cp1251Of(*text);
+    } else if (line == kTitleLine) {
+      out += settings.title;
+    } else if (line == kCountLine) {
+      out += Number(count);
+    } else if (line < ClosingLine(count, 0)) {
+      const std::int64_t k = (line - QuestionLine(0, 0)) / kLinesPerQuestion;
+      const std::int64_t field = (line - QuestionLine(0, 0)) % kLinesPerQuestion;
+      const ExchangeQuestion& question = questions[static_cast<std::size_t>(k)];
+      if (field == kQuestionText) out += question.text;
+      if (field >= kAnswerA && field <= kAnswerD) {
+        out += question.answers[static_cast<std::size_t>(field - kAnswerA)];
+      }
+      if (field == kLetter) out += question.letter;
+      if (field == kPoints) out += Number(points[static_cast<std::size_t>(k)]);
+    } else {
+      const std::int64_t field = line - ClosingLine(count, 0);
+      out += Number(field == kMax ? total : field == kTw ? settings.tw : settings.tri);
+    }
+    out += "\r\n";
   }
-  label("Оценяване:");
-  label("Максимум точки:");
-  line(Number(total));
-  label("Праг за Среден(3), %:");
-  line(Number(settings.tw));
-  label("Праг за Отличен(6), %:");
-  line(Number(settings.tri));
   return out;
 }
 
@@ -194,6 +243,8 @@ ExportedFile WriteAiken(const TQuizData& data, const RawFile& file) {
                         Quoted(data.tw) + " и tri " + Quoted(data.tri) +
                         " (при внасяне: --tw, --tri)");
   if (gathered.edge_blanks > 0) result.lost.push_back(EdgeBlanksLost(gathered.edge_blanks));
+  if (!HasOnlyStandardFreeLines(file, data.Questions.Count()))
+    result.lost.push_back(kFreeLinesLost);
   return result;
 }
 
@@ -258,6 +309,8 @@ ExportedFile WriteGift(const TQuizData& data, const RawFile& file) {
                           " като такъв: при внасяне max става сборът от точките, " + Number(total));
   }
   if (gathered.edge_blanks > 0) result.lost.push_back(EdgeBlanksLost(gathered.edge_blanks));
+  if (!HasOnlyStandardFreeLines(file, data.Questions.Count()))
+    result.lost.push_back(kFreeLinesLost);
   return result;
 }
 
