@@ -224,6 +224,7 @@ TEST(ReadMoodle, RefusesWhatAQuizHereCannotHold) {
       {kGift, "// само бележка\n", 1, "няма нито един въпрос"},
       {kGift, "Земята е кръгла. {T}\n", 1, "вярно/невярно"},
       {kGift, "Земята е плоска. {FALSE#Не е.}\n", 1, "вярно/невярно"},
+      {kGift, "Кое? {=1 ~2 ~3 ~\\->4}\n", 1, "съпоставяне"},  // \- is no escape
       {kGift, "Свържете. {\n=България -> София\n=Гърция -> Атина\n=Сърбия -> Белград\n}\n", 1,
        "съпоставяне"},
       {kGift, "Колко е 2 + 2? {#4}\n", 1, "числов отговор"},
@@ -375,6 +376,11 @@ TEST(WriteMoodle, RefusesWhatMoodleCouldNotTakeAndSaysWhatIsLost) {
        false, 7, "започва като отговор"},
       {"question like a comment", "В1:\r\n// Въпрос\r\n1\r\n2\r\n3\r\n4\r\nA\r\nx\r\n1\r\n\r\n",
        true, 7, "започва с //"},
+      {"arrow in an answer", "В1:\r\nВъпрос?\r\n1\r\nA -> B\r\n3\r\n4\r\nA\r\nx\r\n1\r\n\r\n",
+       true, 9, "съпоставяне"},
+      {"percent in front of an answer",
+       "В1:\r\nВъпрос?\r\n1\r\n2\r\n%50% от 8\r\n4\r\nA\r\nx\r\n1\r\n\r\n", true, 10,
+       "тежест в проценти"},
       {"points not a number", "В1:\r\nВъпрос?\r\n1\r\n2\r\n3\r\n4\r\nA\r\nx\r\nдесет\r\n\r\n", true,
        14, "не са цяло число"},
   };

@@ -54,7 +54,8 @@ std::string FourAnswersNeeded(std::size_t count) {
 std::string QuizTextProblem(const ExchangeQuestion& question) {
   std::vector<std::pair<std::string, const std::string*>> texts = {{"въпросът", &question.text}};
   for (std::size_t i = 0; i < 4; ++i) {
-    texts.push_back({"отговор " + std::string(1, static_cast<char>('A' + i)), &question.answers[i]});
+    texts.push_back(
+        {"отговор " + std::string(1, static_cast<char>('A' + i)), &question.answers[i]});
   }
   for (const auto& [name, text] : texts) {
     if (text->find('\x1A') != std::string::npos) {
@@ -278,9 +279,17 @@ struct GiftChunk {
 };
 
 // The first `wanted` at or after `from` that no backslash escapes.
+// Whether a GIFT escape starts at `at`: a backslash before one of GIFT's
+// special characters, another backslash or n. Any other backslash is text.
+bool IsEscape(std::string_view text, std::size_t at) {
+  return text[at] == '\\' && at + 1 < text.size() &&
+         (kEscapable.find(text[at + 1]) != std::string_view::npos || text[at + 1] == '\\' ||
+          text[at + 1] == 'n');
+}
+
 std::size_t FindUnescaped(std::string_view text, std::string_view wanted, std::size_t from) {
   for (std::size_t at = from; at < text.size(); ++at) {
-    if (text[at] == '\\') {
+    if (IsEscape(text, at)) {
       ++at;
       continue;
     }
@@ -501,7 +510,7 @@ class GiftReader {
     std::size_t start = std::string_view::npos;
     for (std::size_t at = 0; at <= body.size(); ++at) {
       const bool marker = at < body.size() && (body[at] == '=' || body[at] == '~');
-      if (at < body.size() && body[at] == '\\') {
+      if (at < body.size() && IsEscape(body, at)) {
         ++at;
         continue;
       }

@@ -258,6 +258,22 @@ ExportedFile WriteGift(const TQuizData& data, const RawFile& file) {
           refusals.push_back({QuestionLine(k, kQuestionText),
                               "въпросът започва с //, а GIFT чете такъв ред като бележка"});
         }
+        // GIFT has no escape for these: Moodle would read a matching
+        // question, or a weight in percent.
+        for (std::size_t i = 0; i < 4; ++i) {
+          const std::string& answer = question.answers[i];
+          const std::size_t start = answer.find_first_not_of(kBlanks);
+          const std::int64_t line = QuestionLine(k, kAnswerA + static_cast<std::int64_t>(i));
+          if (answer.find("->") != std::string::npos) {
+            refusals.push_back({line,
+                                "отговорът съдържа „->“, а GIFT чете такъв въпрос като "
+                                "съпоставяне"});
+          } else if (start != std::string::npos && answer[start] == '%') {
+            refusals.push_back({line,
+                                "отговорът започва с %, а GIFT чете това като тежест в "
+                                "проценти"});
+          }
+        }
         if (!TryIntegerText(data.Points.At(k))) {
           refusals.push_back({QuestionLine(k, kPoints),
                               "точките " + Quoted(data.Points.At(k)) +
