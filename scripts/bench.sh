@@ -95,6 +95,8 @@ start_up() {
     FNR > 1 {
       k = ++count[$1]; time[$1, k] = $2
       if (!($1 in fastest) || $2 < fastest[$1]) fastest[$1] = $2
+      cpu = $5 + $6  # user and system time of the process
+      if (!($1 in least) || cpu < least[$1]) least[$1] = cpu
     }
     END {
       printf "START %-8s %d runs each: empty window median %.1f ms, fastest %.1f; with text %.1f, %.1f; program %.1f, %.1f\n",
@@ -106,6 +108,11 @@ start_up() {
       ratio = fastest["quiz"] / fastest["text"]
       printf "RATIO start-up, %-37s %5.2fx fastest  %5.2fx median  goal <= 1.05x: %-6s (program / window with one line of text)\n",
         label, ratio, middle("quiz") / middle("text"), ratio <= 1.05 ? "met" : "MISSED"
+      # CPU time, which waiting for a busy machine does not lengthen; on X
+      # it leaves out the X server'"'"'s work.
+      printf "CPU   start-up, %-37s least CPU time: empty window %.1f ms, with text %.1f, program %.1f: %.2fx and %.2fx\n",
+        label, least["empty"] * 1000, least["text"] * 1000, least["quiz"] * 1000,
+        least["quiz"] / least["empty"], least["quiz"] / least["text"]
     }' "$work/start-$label"-*.csv | tee -a "$summary"
 }
 
