@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 #include <QWindow>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -754,6 +756,76 @@ TEST_F(Keyboard, ScreenReadersGetTheQuestionWithEachAnswerAndTheResultWithItsWin
     for (int i = 0; i < c.questions; ++i) Press(&Form1(), Qt::Key_Return, "\r");
     EXPECT_EQ(Form2().accessibleDescription().toStdString(), c.description) << c.file;
   }
+}
+
+// What a window shows on screen now.
+QImage Frame(QWidget* window) {
+  return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(
+      QImage::Format_RGB32);
+}
+
+// Takes the first frame of each watched window: it delivers the window's
+// first expose itself, which paints and flushes the window, and grabs the
+// window right after, before anything else can paint it.
+class FirstFrames : public QObject {
+ public:
+  FirstFrames() { qApp->installEventFilter(this); }
+  ~FirstFrames() override { qApp->removeEventFilter(this); }
+
+  void Watch(QWidget* window) { watched_.push_back(window); }
+  bool Has(QWidget* window) const { return first_.count(window) != 0; }
+  const QImage& First(QWidget* window) const { return first_.at(window); }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* window = qobject_cast<QWindow*>(object);
+    if (delivering_ || event->type() != QEvent::Expose || window == nullptr ||
+        !window->isExposed()) {
+      return false;
+    }
+    for (QWidget* widget : watched_) {
+      if (widget->windowHandle() != window || Has(widget)) continue;
+      delivering_ = true;
+      QCoreApplication::sendEvent(window, event);
+      delivering_ = false;
+      first_[widget] = Frame(widget);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<QWidget*> watched_;
+  std::map<QWidget*, QImage> first_;
+  bool delivering_ = false;
+};
+
+// The first frame of each window is complete: what a window prepares when it
+// is first shown (the result window's bold labels) is in it. A later frame is
+// taken once the window has had 200 ms for anything it does late.
+TEST(FirstFrames, AreTheFramesTheWindowsKeep) {
+  FirstFrames frames;
+  TProgram program(kData + "/three.tmz");
+  TForm1& form1 = program.QuestionWindow();
+  TForm2& form2 = program.ResultWindow();
+  frames.Watch(&form1);
+  frames.Watch(&form2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frames.Has(&form1); }));
+  QTest::qWait(200);
+  EXPECT_TRUE(frames.First(&form1) == Frame(&form1)) << "Form1";
+
+  // As at the end of the quiz: shown modally, looked at in its modal loop.
+  QImage later;
+  QTimer::singleShot(0, &form2, [&] {
+    if (QTest::qWaitFor([&] { return frames.Has(&form2); })) {
+      QTest::qWait(200);
+      later = Frame(&form2);
+    }
+    form2.close();
+  });
+  form2.ShowModal();
+  ASSERT_TRUE(frames.Has(&form2));
+  EXPECT_TRUE(frames.First(&form2) == later) << "Form2";
 }
 
 // Run with QT_SCALE_FACTOR=2: the windows keep their layout at twice the
