@@ -15,6 +15,7 @@
 
 #include "core/QuizData.h"
 #include "runtime/Cp1251.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 #include "tools/quiz-check/Check.h"
 #include "tools/quiz-check/Convert.h"
@@ -412,38 +413,9 @@ TEST(WriteMoodle, RefusesWhatMoodleCouldNotTakeAndSaysWhatIsLost) {
 
 // ---- The real program ----
 
-struct ProgramRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs quiz-check in `folder` in a child process.
-ProgramRun RunProgram(const std::string& folder, std::vector<std::string> arguments) {
-  TempFolder capture;
-  const std::string out_path = capture / "stdout";
-  const std::string err_path = capture / "stderr";
-  arguments.insert(arguments.begin(), QUIZ_CHECK_PROGRAM);
-  std::vector<char*> argv;
-  for (std::string& word : arguments) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) throw std::runtime_error("fork");
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileBytes(out_path), FileBytes(err_path)};
-}
-
-std::string Describe(const ProgramRun& run) {
-  return "\nstatus " + std::to_string(run.status) + "\nstdout:\n" + run.out + "\nstderr:\n" +
-         run.err;
+// Runs quiz-check in `folder`.
+ProgramRun RunProgram(const std::string& folder, const std::vector<std::string>& arguments) {
+  return RunProgram(QUIZ_CHECK_PROGRAM, arguments, In(folder));
 }
 
 TEST(Program, ToTextAndBackGivesTheSameFile) {

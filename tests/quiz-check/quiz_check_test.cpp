@@ -30,6 +30,7 @@
 #include "runtime/NumberText.h"
 #include "runtime/TextFile.h"
 #include "tests/support/FailureOf.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 #include "tools/quiz-check/Bands.h"
 #include "tools/quiz-check/Check.h"
@@ -664,75 +665,9 @@ TEST(SameFile, SeesThroughLinks) {
   }
 }
 
-// One run of the real program.
-struct ProgramRun {
-  int status;  // the exit status, or -1 when a signal ended it
-  std::string out;
-  std::string err;
-};
-
-struct RunOptions {
-  std::string folder;                        // the current folder of the run
-  std::optional<rlim_t> file_size_limit;     // the largest file it may write
-  std::vector<std::string> prefix;           // a program that runs quiz-check, such as strace
-  unsigned alarm_seconds = 0;                // ends a run that hangs with SIGALRM
-  bool as_nobody = false;                    // runs as the user "nobody"
-};
-
-// A run in `folder`, with nothing else changed.
-RunOptions In(const std::string& folder) {
-  RunOptions options;
-  options.folder = folder;
-  return options;
-}
-
-// Runs quiz-check in a child process, so that the current folder and limits
-// of this process stay as they are.
+// Runs quiz-check as a teacher would.
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const RunOptions& options = {}) {
-  TempFolder capture;
-  const std::string out_path = capture / "stdout";
-  const std::string err_path = capture / "stderr";
-  std::vector<std::string> words = options.prefix;
-  words.push_back(QUIZ_CHECK_PROGRAM);
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
-    if (!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) ::_exit(126);
-    if (options.file_size_limit) {
-      // Writing past the limit then fails with EFBIG instead of a signal.
-      std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{*options.file_size_limit, *options.file_size_limit};
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
-    }
-    if (options.as_nobody &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-      ::_exit(126);
-    }
-    if (options.alarm_seconds > 0) ::alarm(options.alarm_seconds);  // kept across exec
-    if (!options.prefix.empty()) {
-      // The leak checker of a sanitizer build cannot work under strace.
-      const char* asan = std::getenv("ASAN_OPTIONS");
-      const std::string value = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
-      ::setenv("ASAN_OPTIONS", value.c_str(), 1);
-    }
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) throw std::runtime_error("fork");
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out_path), ReadBytes(err_path)};
-}
-
-std::string Describe(const ProgramRun& run) {
-  return "\nstatus " + std::to_string(run.status) + "\nstdout:\n" + run.out + "\nstderr:\n" +
-         run.err;
+  return RunProgram(QUIZ_CHECK_PROGRAM, arguments, options);
 }
 
 TEST(Program, ExitStatusAndWhereTheOutputGoes) {
