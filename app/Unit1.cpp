@@ -162,7 +162,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   const bool alt = event->modifiers().testFlag(Qt::AltModifier);
   if (!alt && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     // Holding Enter down must not race through the quiz.
-    if (!event->isAutoRepeat()) RunGuarded([this] { SpeedButton1Click(); });
+    if (!repeats_.IsRepeat(*event)) RunGuarded([this] { SpeedButton1Click(); });
     return;
   }
   if (QRadioButton* answer = alt ? nullptr : AnswerForKey(*event)) {
@@ -171,6 +171,11 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* event) {
+  repeats_.Released(*event);
+  QWidget::keyReleaseEvent(event);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -14,6 +14,7 @@
 
 #include "core/QuizData.h"
 #include "core/QuizProgress.h"
+#include "toolkit/Widgets.h"
 
 class QLabel;
 class QRadioButton;
@@ -48,6 +49,7 @@ class TForm1 : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
   void FormCreate(const std::string& quiz_path);
@@ -59,6 +61,7 @@ class TForm1 : public QWidget {
   TQuizProgress progress_;
   const std::function<void()> quiz_ended_;
   bool centred_ = false;
+  KeyRepeats repeats_;
 
   QLabel* Image1;
   MnemonicLabel* Panel1;

@@ -98,17 +98,8 @@ void TForm2::FormShow() {
 
 void TForm2::SpeedButton1Click() { close(); }
 
-bool TForm2::IsRepeat(const QKeyEvent& press) const {
-  // An X server repeats a held key as a release and a press of the same
-  // moment, which Qt does not always mark as a repeat (the first one, as
-  // seen under Xvfb).
-  return press.isAutoRepeat() || (press.timestamp() != 0 && press.key() == released_key_ &&
-                                  press.timestamp() == released_at_);
-}
-
 void TForm2::keyReleaseEvent(QKeyEvent* event) {
-  released_key_ = event->key();
-  released_at_ = event->timestamp();
+  repeats_.Released(*event);
   QDialog::keyReleaseEvent(event);
 }
 
@@ -126,7 +117,7 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
       // appeared (Enter held on the last question); a press right after it
       // appeared is most likely the second half of a double press meant for
       // the question window.
-      if (IsRepeat(*event) || clock_() - shown_at_ < kKeySettleMilliseconds) return;
+      if (repeats_.IsRepeat(*event) || clock_() - shown_at_ < kKeySettleMilliseconds) return;
       RunGuarded([this] { SpeedButton1Click(); });
       return;
     default:

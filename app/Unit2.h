@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "toolkit/Widgets.h"
+
 class QLabel;
 
 namespace quiz {
@@ -45,16 +47,13 @@ class TForm2 : public QDialog {
 
  private:
   void FormShow();
-  bool IsRepeat(const QKeyEvent& press) const;
 
   const TQuizData& quiz_;
   const TQuizProgress& progress_;
   const char decimal_separator_;
   const TClock clock_;
   std::int64_t shown_at_ = 0;
-  // The last key released here, and when (the window system's time).
-  int released_key_ = 0;
-  quint64 released_at_ = 0;
+  KeyRepeats repeats_;
 
   QLabel* Image1;
   QLabel* Label1;

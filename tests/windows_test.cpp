@@ -692,6 +692,31 @@ TEST_F(Keyboard, ResultWindowIgnoresKeysHeldOrPressedRightAfterItAppears) {
   }
 }
 
+TEST_F(Keyboard, EnterHeldDownMovesOnOnce) {
+  Open("/three.tmz");
+  TForm1& form = Form1();
+  // The press, then its repeats: marked as such, or from some X servers a
+  // release and a press of the same moment, unmarked; then the release.
+  static const struct {
+    QEvent::Type type;
+    quint64 at_ms;
+    bool marked_repeat;
+  } held[] = {
+      {QEvent::KeyPress, 100, false},   {QEvent::KeyRelease, 760, false},
+      {QEvent::KeyPress, 760, false},   {QEvent::KeyPress, 800, true},
+      {QEvent::KeyRelease, 840, false}, {QEvent::KeyPress, 840, false},
+      {QEvent::KeyRelease, 900, false},
+  };
+  for (const auto& k : held) {
+    QKeyEvent event(k.type, Qt::Key_Return, Qt::NoModifier, "\r", k.marked_repeat);
+    event.setTimestamp(k.at_ms);
+    QApplication::sendEvent(&form, &event);
+    EXPECT_EQ(Text(&form, "StaticText1"), "Коя е столицата на България?") << k.at_ms;
+  }
+  Press(&form, Qt::Key_Return, "\r");  // a new press moves on again
+  EXPECT_EQ(Text(&form, "StaticText1"), "Кой цвят е небето?");
+}
+
 TEST_F(Keyboard, EnterFailsLikeAClick) {
   Open("/bad-points.tmz");
   ModalWatcher& watcher = Watcher();

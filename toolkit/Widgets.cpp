@@ -173,6 +173,16 @@ void TakeFocus(QWidget* widget) {
   QAccessible::updateAccessibility(&focused);
 }
 
+void KeyRepeats::Released(const QKeyEvent& release) {
+  key_ = release.key();
+  timestamp_ = release.timestamp();
+}
+
+bool KeyRepeats::IsRepeat(const QKeyEvent& press) const {
+  return press.isAutoRepeat() ||
+         (press.timestamp() != 0 && press.key() == key_ && press.timestamp() == timestamp_);
+}
+
 QString StripMnemonics(const QString& text) {
   QString shown;
   shown.reserve(text.size());

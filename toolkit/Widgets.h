@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <string>
 
+class QKeyEvent;
 class QWidget;
 
 namespace quiz {
@@ -75,6 +76,20 @@ class MnemonicLabel : public QLabel {
 // readers are told anew that it is focused, so that they read it out again
 // (they keep quiet about focus that does not move).
 void TakeFocus(QWidget* widget);
+
+// Tells the repeated presses of a held key from new ones. Qt marks repeats,
+// but an X server may send one as a release and a press of the same moment,
+// which Qt does not always mark (the first repeat, as seen under Xvfb). A
+// window gives it each key release it gets and asks about each press.
+class KeyRepeats {
+ public:
+  void Released(const QKeyEvent& release);
+  bool IsRepeat(const QKeyEvent& press) const;
+
+ private:
+  int key_ = 0;
+  quint64 timestamp_ = 0;  // the window system's time of the release
+};
 
 // Text as it reads once the "&" markers are taken out.
 QString StripMnemonics(const QString& text);
