@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up: the application's set-up, then its two windows in
 // their order. Shared by the program's entry and its start-up benchmark, so
 // that the benchmark measures exactly what the program does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question window: the quiz title, one question with its four answers as
 // option buttons, and the button that settles the question and moves on.
 //

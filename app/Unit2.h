@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result window: the points scored and the grade, on notebook paper.
 // "Добре", the close box, Enter and Escape close it; a key only once the
 // window has been up for half a second, and never a repeat of a key held

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: the application, its set-up, its two windows and the
 // event loop.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends the application right after the first time one of its windows is put
 // on screen, so that a start-up can be timed from the outside.
 #pragma once

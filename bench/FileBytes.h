@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floors of loading. A streaming read passes the file through one small
 // buffer and counts its line ends, as `wc -l` does: the least any reader of
 // the file does. Reading the whole file into memory and finding its line ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated quiz files for the benchmarks: Bulgarian texts in Windows-1251
 // with CR LF line ends, the same bytes for the same arguments on every run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the benchmarks as Google Benchmark does, then each measured figure
 // as a ratio against its floor measured in the same run: the time of one
 // benchmark divided by the time of another.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One click on "СЛЕДВАЩ ВЪПРОС" in a large quiz: AnswerAndAdvance and then
 // ShowQuestion (and, in the "+paint" cases, the window painted again), at the
 // first questions and at the last ones. The two must take the same time,

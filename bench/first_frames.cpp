@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the first frame a learner sees of each window is complete: starts
 // up as the program does (quiz::SetUpApplication, quiz::TProgram; main.tmz
 // from the current folder), takes the first frame of the question window as

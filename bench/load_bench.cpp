@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a quiz file, against two floors (bench/FileBytes.h): a streaming
 // read of the same file through a 64 KiB buffer, counting its line ends, and
 // reading it all into memory and finding its line ends:

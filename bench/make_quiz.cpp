@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a generated quiz file for the benchmarks:
 //   quiz-bench-make [--count TEXT] [--no-closing] [--worst-case] QUESTIONS FILE
 // --count puts TEXT on line 5 instead of the number of questions (for

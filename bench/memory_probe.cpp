@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The peak memory of loading a quiz file, against the file's size:
 //   quiz-bench-memory load FILE    loads it as the program does
 //   quiz-bench-memory floor FILE   only reads it into memory (the floor)

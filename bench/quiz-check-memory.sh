@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory of quiz-check against the size of the file it works on, for
 # inputs that once cost it many times their size (every line kept as its own
 # string, a text outside Windows-1251 with an error stored for each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of start-up: an empty Qt Widgets window of the question window's
 // size, built the same way, ending as soon as it is on screen.
 //   quiz-bench-empty          the empty window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up exactly as app/quiz.cpp does it (quiz::TDisplayCheck,
 // quiz::SetUpApplication and quiz::TProgram), ending as soon as the question
 // window is on screen. Reads main.tmz from the current folder.

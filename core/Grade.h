@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Grading on the six-point school scale, from "Слаб(2)" to "Отличен(6)".
 //
 // The file gives the maximum score and two thresholds in percent of it: tw,

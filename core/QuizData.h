@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loaded quiz, and the loader of the quiz file.
 //
 // The file's layout is in core/QuizLayout.h. Nothing but N, the question

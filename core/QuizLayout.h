@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where each value of a quiz file stands: the one description of the layout,
 // read by the loader and by the checker.
 //

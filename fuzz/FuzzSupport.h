@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: a check that stops the fuzzer with the input
 // that broke it, the program's failure messages, and
 // simple reference readings of the quiz file and of number texts, written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes AnswerAndAdvance over a fuzzed quiz with a fuzzed sequence of
 // letters. The input is a quiz file, then optionally a NUL byte and the
 // letters: each byte picks no letter, A, B, C, D or itself (byte % 6 = 0 to

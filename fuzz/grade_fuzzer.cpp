@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes ComputeGrade: the input is four texts, score, tw, tri and max, split
 // at the first three LF bytes (max takes the rest), graded with both decimal
 // separators. The outcome must be the reference's: the failure of the first

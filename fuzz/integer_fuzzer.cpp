@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes integer text: the input is the text. TryIntegerText must accept
 // exactly what the reference reading of the grammar accepts, with the same
 // value; IntegerText must return it or raise "'<text>' is not a valid integer

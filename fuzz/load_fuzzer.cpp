@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the whole loader: the input is the bytes of a quiz file. Each input
 // is loaded three ways, in one piece, in small chunks, and in small chunks
 // with an I/O error at a point drawn from the input, and every result is

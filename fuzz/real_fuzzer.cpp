@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes real text with both decimal separators, "." and ",": the input is
 // the text. TryRealText must accept what the reference reading of the grammar
 // accepts when its value is finite, with the same value as strtod in the "C"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the program's PNG pictures into C++ source when the program is built,
 // so that showing a picture costs no decoding at run time: each picture's
 // pixels are decoded here, the key colour of a picture drawn over others is

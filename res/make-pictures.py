@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draw the quiz program's pictures procedurally and write them as PNG files.
 
 Pictures (each also written at double resolution with the Qt "@2x" suffix):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1251, the code page of quiz files, and its mapping to UTF-8.
 //
 // Every byte maps to exactly one character and back: the one unassigned byte,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one failure type: an exception that carries one message text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A growing array of plain values for large data, such as the texts of a big
 // quiz.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers written as text, converted by one grammar of our own that does not
 // depend on the C library's locale.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a text file line by line, and the messages of failed file I/O.
 //
 // Line rules: a line ends at a CR byte; one LF right after that CR belongs to

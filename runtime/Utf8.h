@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing UTF-8 one character at a time: the windows and the
 // checker show UTF-8, and quiz authors write their texts in UTF-8 editors.
 #pragma once

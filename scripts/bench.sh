@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (Release, into build-bench/) and runs them all, each
 # figure a ratio against a floor measured in the same run:
 #   start-up   the program's start to its question window, against an empty

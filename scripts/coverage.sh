@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures line and branch coverage of the quiz rules (runtime/ and core/) by
 # the unit tests, with gcov and gcovr. The report goes to stdout and
 # build-coverage/coverage.html.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the program needs, only those still missing.
 #   scripts/deps.sh run     what building and running the program needs
 #   scripts/deps.sh test    that, and what the tests need

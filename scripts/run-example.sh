@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the program and starts it on the example
 # quiz: the program reads "main.tmz" from the folder it is started in.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test twice: once in a
 # plain debug build, once with AddressSanitizer and UndefinedBehaviorSanitizer;
 # then runs each fuzz target over its seeds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quiz rules: loading the quiz file, answering, and grading.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way reading the quiz file can fail, on real files: the message, what
 // the quiz data keeps, and that the file is closed again on every path.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts, the Windows-1251 and UTF-8 mappings and the text-file line rules.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two windows and the error box, driven as a user would, on Qt's
 // offscreen platform.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two kinds of button of the program's windows: the option button, which
 // answers a click anywhere in its rectangle, and the flat speed button.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way failures reach the user: every creation, show and click handler
 // runs inside the guard, which catches whatever it raises and shows it in the
 // error box. Nothing else catches, and nothing crosses Qt's event loop.

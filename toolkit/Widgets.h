@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls and window frame of the program's windows, on Qt Widgets.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the quiz files the tests load: Windows-1251 text with CR LF line ends.
 
 Run from anywhere: python3 tests/data/make-fixtures.py

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reading the accessibility tree over AT-SPI the way a screen reader must:
 as a tree that changes under the reader.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Takes the program through a real desktop: an X server with the openbox
 window manager, a mouse and the window manager's view of each window.
 

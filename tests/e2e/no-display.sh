@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a graphical display the program says so in one line on standard
 # error and ends with status 1 (Qt alone would abort with a page of advice).
 # usage: no-display.sh PROGRAM

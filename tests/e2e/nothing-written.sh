@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program reads one file and writes nothing. Takes the example quiz under
 # strace, in a D-Bus session as a desktop has one, and checks that the program
 # opens no file for writing, creates, renames or removes nothing, and opens no

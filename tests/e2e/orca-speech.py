@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Takes whole quizzes as a blind learner does, with the Orca screen reader and
 the keyboard alone, and checks what Orca says at each step, in order.
 

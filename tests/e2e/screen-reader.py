@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Follows the program through the accessibility tree, as a screen reader does.
 
 Reads every visible text of the question window, the error box and the result

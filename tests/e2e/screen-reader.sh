@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs screen-reader.py in a fresh D-Bus session with the accessibility bus,
 # as a desktop session would have it. Run with an X server (with-xvfb.sh).
 # usage: screen-reader.sh PROGRAM QUIZ_FILE

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the example quiz with the real program in a real X session, as a user
 # would: finds the question window by the quiz title, answers every question
 # with mouse clicks (the first seven right, the last three wrong), closes the

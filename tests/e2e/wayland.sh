@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The windows as a Wayland client, in a headless Weston of its own: runs the
 # window test in which an error box and then the result window come up while
 # the question window is open, with the protocol logged (WAYLAND_DEBUG), and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command with its own X server: Xvfb picks a free display number itself
 # (-displayfd), so that runs side by side never race for one.
 # usage: with-xvfb.sh WIDTHxHEIGHT COMMAND [ARG...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quiz-check: the problems it finds, the grade bands, the converter, safe
 // writing, and the real program's command line, exit status and output.
 #include <gtest/gtest.h>

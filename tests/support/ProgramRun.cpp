@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/ProgramRun.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a real program of ours in a child process and keeps what it printed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which whole scores give which grade, found by asking the program's own
 // ComputeGrade, so that the bands can never disagree with the program.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the problems of a quiz file, as a teacher who wrote it by hand needs
 // to hear of them: each with the line it is on, counted the way the program
 // counts lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning a UTF-8 text, as Linux editors save it, into a quiz file the
 // program reads: Windows-1251 with CR LF line ends. And writing a file so that
 // a failure never leaves half of one behind.

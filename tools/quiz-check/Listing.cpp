@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/quiz-check/Listing.h"
 
 #include "tools/quiz-check/Bands.h"

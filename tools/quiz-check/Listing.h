@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What quiz-check prints: the quiz as the learner will see it, the grade each
 // score gives, and the problems, one a line as FILE:LINE: message.
 #pragma once

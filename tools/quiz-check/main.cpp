@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quiz-check: checks a quiz file the way the program reads it, turns UTF-8
 // texts into quiz files and quiz files into UTF-8 text, and carries quizzes
 // to and from Moodle's Aiken and GIFT formats. Failures that stop the work

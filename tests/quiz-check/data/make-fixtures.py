@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the files the quiz-check tests read: small quiz files, each showing
 one problem (Windows-1251 with CR LF unless the problem is the line ends or
 the code page), and UTF-8 texts for the converter.
