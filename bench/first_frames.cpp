@@ -13,76 +13,30 @@
 // Form2-later.png. On Qt's offscreen platform a frame is what the window
 // painted into its backing store; on X it is what the X server holds.
 #include <QApplication>
-#include <QEvent>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
-#include <QWindow>
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "app/Startup.h"
+#include "tests/support/FirstFrames.h"
 
 namespace {
 
-// What a window shows on screen now.
-QImage Frame(QWidget* window) {
-  QScreen* screen = window->screen();
-  return screen->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// Takes each watched window's first frame: it delivers the window's first
-// expose itself, which paints and flushes the window, and grabs the window
-// right after, before anything else can paint it.
-class FirstFrames : public QObject {
- public:
-  explicit FirstFrames(QApplication* application) { application->installEventFilter(this); }
-
-  void Watch(QWidget* window) { watched_[window->objectName().toStdString()] = window; }
-  bool Has(const std::string& name) const { return first_.count(name) != 0; }
-  const QImage& First(const std::string& name) const { return first_.at(name); }
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    auto* window = qobject_cast<QWindow*>(object);
-    if (delivering_ || event->type() != QEvent::Expose || window == nullptr ||
-        !window->isExposed()) {
-      return false;
-    }
-    for (const auto& [name, widget] : watched_) {
-      if (widget->windowHandle() != window || Has(name)) continue;
-      delivering_ = true;
-      QCoreApplication::sendEvent(window, event);
-      delivering_ = false;
-      first_[name] = Frame(widget);
-      return true;
-    }
-    return false;
-  }
-
- private:
-  std::map<std::string, QWidget*> watched_;
-  std::map<std::string, QImage> first_;
-  bool delivering_ = false;
-};
-
 // Compares the first frame with one taken later and reports; false when they
 // differ.
-bool Report(const FirstFrames& frames, QWidget* window, const QString& folder) {
+bool Report(const quiz::FirstFrames& frames, QWidget* window, const QString& folder) {
   const std::string name = window->objectName().toStdString();
-  if (!frames.Has(name)) {
+  if (!frames.Has(window)) {
     std::printf("FRAMES %s: never reached the screen\n", name.c_str());
     return false;
   }
-  const QImage later = Frame(window);
-  const bool same = frames.First(name) == later;
+  const QImage later = quiz::Frame(window);
+  const bool same = frames.First(window) == later;
   std::printf("FRAMES %s %dx%d: first frame and a later one %s\n", name.c_str(), later.width(),
               later.height(), same ? "same" : "DIFFERENT");
   if (!folder.isEmpty()) {
     const QString base = folder + "/" + QString::fromStdString(name);
-    frames.First(name).save(base + "-first.png");
+    frames.First(window).save(base + "-first.png");
     later.save(base + "-later.png");
   }
   return same;
@@ -100,7 +54,7 @@ void After(int ms, Step step) {
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-  FirstFrames frames(&application);
+  quiz::FirstFrames frames;
   quiz::SetUpApplication();
   quiz::TProgram program;
   quiz::TForm1& form1 = program.QuestionWindow();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/Startup.h"
+#include "tests/support/FirstFrames.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "res/Pictures.h"
@@ -783,48 +784,6 @@ TEST_F(Keyboard, ScreenReadersGetTheQuestionWithEachAnswerAndTheResultWithItsWin
     EXPECT_EQ(Form2().accessibleDescription().toStdString(), c.description) << c.file;
   }
 }
-
-// What a window shows on screen now.
-QImage Frame(QWidget* window) {
-  return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(
-      QImage::Format_RGB32);
-}
-
-// Takes the first frame of each watched window: it delivers the window's
-// first expose itself, which paints and flushes the window, and grabs the
-// window right after, before anything else can paint it.
-class FirstFrames : public QObject {
- public:
-  FirstFrames() { qApp->installEventFilter(this); }
-  ~FirstFrames() override { qApp->removeEventFilter(this); }
-
-  void Watch(QWidget* window) { watched_.push_back(window); }
-  bool Has(QWidget* window) const { return first_.count(window) != 0; }
-  const QImage& First(QWidget* window) const { return first_.at(window); }
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    auto* window = qobject_cast<QWindow*>(object);
-    if (delivering_ || event->type() != QEvent::Expose || window == nullptr ||
-        !window->isExposed()) {
-      return false;
-    }
-    for (QWidget* widget : watched_) {
-      if (widget->windowHandle() != window || Has(widget)) continue;
-      delivering_ = true;
-      QCoreApplication::sendEvent(window, event);
-      delivering_ = false;
-      first_[widget] = Frame(widget);
-      return true;
-    }
-    return false;
-  }
-
- private:
-  std::vector<QWidget*> watched_;
-  std::map<QWidget*, QImage> first_;
-  bool delivering_ = false;
-};
 
 // The first frame of each window is complete: what a window prepares when it
 // is first shown (the result window's bold labels) is in it. A later frame is
