@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "runtime/Failure.h"
+#include "runtime/LargeArray.h"
 #include "runtime/TextFile.h"
 
 namespace quiz::bench {
@@ -62,8 +63,12 @@ std::size_t ReadAndFindLineEnds(const std::string& path) {
   return line_ends;
 }
 
-std::size_t StreamAndCountLineEnds(const std::string& path) {
-  Descriptor file(path);
+namespace {
+
+// Reads `file` through a fixed 64 KiB buffer, counting its CR bytes and
+// handing each chunk to `keep`.
+template <typename Keep>
+std::size_t Stream(const Descriptor& file, Keep keep) {
   static char buffer[64 * 1024];
   std::size_t line_ends = 0;
   for (;;) {
@@ -71,6 +76,7 @@ std::size_t StreamAndCountLineEnds(const std::string& path) {
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) throw Failure(IoErrorMessage(errno));
     if (count == 0) break;
+    keep(buffer, static_cast<std::size_t>(count));
     const char* at = buffer;
     const char* const end = buffer + count;
     while (const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(end - at))) {
@@ -79,6 +85,19 @@ std::size_t StreamAndCountLineEnds(const std::string& path) {
     }
   }
   return line_ends;
+}
+
+}  // namespace
+
+std::size_t StreamAndCountLineEnds(const std::string& path) {
+  return Stream(Descriptor(path), [](const char*, std::size_t) {});
+}
+
+std::size_t StreamAndKeep(const std::string& path) {
+  const Descriptor file(path);
+  LargeArray<char> kept;
+  kept.Reserve(file.Size());
+  return Stream(file, [&](const char* bytes, std::size_t count) { kept.Append(bytes, count); });
 }
 
 }  // namespace quiz::bench

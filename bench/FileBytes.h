@@ -2,7 +2,9 @@
 // The floors of loading. A streaming read passes the file through one small
 // buffer and counts its line ends, as `wc -l` does: the least any reader of
 // the file does. Reading the whole file into memory and finding its line ends
-// adds the cost of fresh memory, as a loader that keeps the texts pays it.
+// adds the cost of fresh memory, as a loader that keeps the texts pays it;
+// streaming it into memory reserved at once, in huge pages, is the least a
+// loader that keeps every byte can pay for it.
 #pragma once
 
 #include <cstddef>
@@ -21,5 +23,10 @@ std::size_t ReadAndFindLineEnds(const std::string& path);
 // Reads the file through a fixed 64 KiB buffer and counts its CR bytes; the
 // same failures.
 std::size_t StreamAndCountLineEnds(const std::string& path);
+
+// Reads the file through a fixed 64 KiB buffer into one array reserved for
+// the file's size (runtime/LargeArray.h: huge pages), counting its CR bytes;
+// the same failures, and std::bad_alloc when memory runs out.
+std::size_t StreamAndKeep(const std::string& path);
 
 }  // namespace quiz::bench

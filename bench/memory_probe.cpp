@@ -2,6 +2,8 @@
 // The peak memory of loading a quiz file, against the file's size:
 //   quiz-bench-memory load FILE    loads it as the program does
 //   quiz-bench-memory floor FILE   only reads it into memory (the floor)
+//   quiz-bench-memory stream FILE  streams it, keeping nothing (as wc -l)
+//   quiz-bench-memory keep FILE    streams it into memory reserved at once
 // Prints one line: the file's size, the resident memory before loading, the
 // peak resident memory and its growth, in MiB, and the peak and the growth
 // divided by the file's size.
@@ -36,10 +38,9 @@ double PeakResidentBytes() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const bool load = argc == 3 && std::strcmp(argv[1], "load") == 0;
-  const bool floor = argc == 3 && std::strcmp(argv[1], "floor") == 0;
-  if (!load && !floor) {
-    std::fprintf(stderr, "usage: %s load|floor FILE\n", argv[0]);
+  const std::string mode = argc == 3 ? argv[1] : "";
+  if (mode != "load" && mode != "floor" && mode != "stream" && mode != "keep") {
+    std::fprintf(stderr, "usage: %s load|floor|stream|keep FILE\n", argv[0]);
     return 2;
   }
   const std::string path = argv[2];
@@ -47,12 +48,16 @@ int main(int argc, char* argv[]) {
     const double size = static_cast<double>(quiz::bench::FileSize(path));
     const double before = ResidentBytes();
     std::size_t count = 0;
-    if (load) {
+    if (mode == "load") {
       quiz::TQuizData data;
       quiz::LoadQuizFile(data, {}, path);
       count = static_cast<std::size_t>(data.Questions.Count());
-    } else {
+    } else if (mode == "floor") {
       count = quiz::bench::ReadAndFindLineEnds(path);
+    } else if (mode == "stream") {
+      count = quiz::bench::StreamAndCountLineEnds(path);
+    } else {
+      count = quiz::bench::StreamAndKeep(path);
     }
     const double peak = PeakResidentBytes();
     constexpr double kMiB = 1024.0 * 1024.0;

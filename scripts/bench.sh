@@ -2,8 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (Release, into build-bench/) and runs them all, each
 # figure a ratio against a floor measured in the same run:
+#   fresh      as a learner meets them, each run a fresh process timed from
+#              outside (bench/fresh_start.py): the program's start to its
+#              question window's first frame under Xvfb, against a window
+#              showing one line of text and an empty one; loading as the
+#              start-up with a quiz of 10^5 questions less the start-up with
+#              three, against a streaming read of the file (wc -l)
 #   start-up   the program's start to its question window, against an empty
-#              window, on Qt's offscreen platform and under Xvfb (hyperfine)
+#              window, on Qt's offscreen platform and under Xvfb (hyperfine),
+#              in-process: each program ends itself once its window is shown
 #   loading    LoadQuizFile on generated quizzes of 10^5 and 10^6 questions
 #              (and on the file that costs the most memory per byte),
 #              against a streaming read of the file (64 KiB at a time,
@@ -37,8 +44,9 @@ build="${QUIZ_BENCH_BUILD:-build-bench}"  # where to build; build-bench/ unless 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUIZ_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target quiz-bench-make quiz-bench-load \
   quiz-bench-memory quiz-bench-click quiz-bench-start quiz-bench-empty quiz-bench-frames \
-  quiz-check
+  quiz-check tamsor-quiz
 bin="$(cd "$build" && pwd)/bench"
+program="$(cd "$build" && pwd)/app/tamsor-quiz"
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -139,6 +147,34 @@ exec 3>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb start_up Xvfb
 DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb first_frames Xvfb
+
+echo "== Start-up and loading in fresh processes, Xvfb"
+# The program itself, started in a folder whose main.tmz holds three
+# questions or 10^5, against the window with one line of text and the empty
+# one (both staying open like the program), and `wc -l` on the same files;
+# the least a loader that keeps every byte of the file pays is the file
+# streamed into memory reserved at once (quiz-bench-memory keep).
+mkdir "$work/large"
+ln -s "$data/questions-100000.tmz" "$work/large/main.tmz"
+fresh_rounds=21
+$quick && fresh_rounds=9
+DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb /usr/bin/python3 -B bench/fresh_start.py \
+  --rounds "$fresh_rounds" --csv "$work/fresh.csv" \
+  --window empty "$start" "$bin/quiz-bench-empty --stay" \
+  --window text "$start" "$bin/quiz-bench-empty --text --stay" \
+  --window quiz "$start" "$program" \
+  --window large "$work/large" "$program" \
+  --exits wc_small "$start" "wc -l main.tmz" \
+  --exits wc_large "$work/large" "wc -l main.tmz" \
+  --exits keep_small "$start" "$bin/quiz-bench-memory keep main.tmz" \
+  --exits keep_large "$work/large" "$bin/quiz-bench-memory keep main.tmz" \
+  --ratio "start-up, fresh, against the window with text" quiz text 1.05 \
+  --ratio "start-up, fresh, against the empty window" quiz empty 1.2 \
+  --ratio "the window with text against the empty one" text empty - \
+  --ratio "loading 10^5 questions, fresh, against wc -l" large-quiz wc_large-wc_small 2 \
+  --ratio "keeping the file's bytes against wc -l" keep_large-keep_small wc_large-wc_small - \
+  | tee "$work/fresh" || echo "fresh_start.py exited with status $? (1: a goal was missed)"
+grep -E '^(RATIO|FLOOR)' "$work/fresh" >>"$summary"
 
 echo "== Loading"
 # A benchmark program exits with 1 when it missed a goal; the summary says
