@@ -15,10 +15,11 @@
 #include <string_view>
 
 #include "fuzz/FuzzSupport.h"
-#include "tools/quiz-check/Check.h"
-#include "tools/quiz-check/Convert.h"
-#include "tools/quiz-check/Moodle.h"
-#include "tools/quiz-check/QuizText.h"
+#include "authoring/Check.h"
+#include "authoring/Moodle.h"
+#include "authoring/QuizText.h"
+#include "authoring/RawFile.h"
+#include "tools/quiz-check/CommandNames.h"
 
 namespace quiz::fuzz {
 namespace {
@@ -51,7 +52,8 @@ void ReadAndBack(bool gift, const std::string& cp1251) {
   const RawFile quiz(MakeQuizFile(file.questions, points, {"T", 50, 90}));
   const LoadedQuiz loaded = LoadQuizBytes(quiz.Bytes());
   FUZZ_CHECK(!loaded.count_failure, *loaded.count_failure);
-  const ExportedFile exported = gift ? WriteGift(loaded.data, quiz) : WriteAiken(loaded.data, quiz);
+  const ExportedFile exported = gift ? WriteGift(loaded.data, quiz, kCommandNames)
+                                       : WriteAiken(loaded.data, quiz, kCommandNames);
   // A text that starts or ends in a way the format cannot write ("//" in
   // GIFT) is refused, not written wrongly.
   if (!exported.refusals.empty()) return;

@@ -17,10 +17,13 @@
 #include "runtime/Cp1251.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
-#include "tools/quiz-check/Check.h"
-#include "tools/quiz-check/Convert.h"
-#include "tools/quiz-check/Moodle.h"
-#include "tools/quiz-check/QuizText.h"
+#include "authoring/Check.h"
+#include "authoring/Files.h"
+#include "authoring/Moodle.h"
+#include "authoring/QuizText.h"
+#include "authoring/RawFile.h"
+#include "authoring/Wording.h"
+#include "tools/quiz-check/CommandNames.h"
 
 namespace quiz {
 namespace {
@@ -300,7 +303,8 @@ TEST(RoundTrip, QuizToMoodleAndBack) {
     LoadQuizFile(data, {}, quiz);
     const RawFile raw = ReadRawFile(quiz);
     for (const bool gift : {false, true}) {
-      const ExportedFile exported = gift ? WriteGift(data, raw) : WriteAiken(data, raw);
+      const ExportedFile exported = gift ? WriteGift(data, raw, kCommandNames)
+                                           : WriteAiken(data, raw, kCommandNames);
       ASSERT_TRUE(exported.refusals.empty()) << quiz << "\n" << Listed(exported.refusals);
       const std::string bytes = Cp1251(exported.text);
       const ExchangeFile file = gift ? ReadGift(bytes) : ReadAiken(bytes);
@@ -340,7 +344,7 @@ TEST(WriteMoodle, GiftEscapesAndCarriesPointsInComments) {
                          "40\r\nx\r\n85\r\n"));
   TQuizData data;
   LoadQuizFile(data, {}, path);
-  const ExportedFile gift = WriteGift(data, ReadRawFile(path));
+  const ExportedFile gift = WriteGift(data, ReadRawFile(path), kCommandNames);
   ASSERT_TRUE(gift.refusals.empty()) << Listed(gift.refusals);
   EXPECT_NE(gift.text.find("// заглавие: Знаци\n// max: 7\n// tw: 40\n// tri: 85\n\n"
                            "// точки: 7\nКолко е \\{a\\} \\= 2 \\# 3? {\n~\\~1\n~\\=2\n~3\\:4\n"
@@ -354,7 +358,7 @@ TEST(WriteMoodle, GiftEscapesAndCarriesPointsInComments) {
   // The example has them, so a GIFT file carries all of it.
   TQuizData example;
   LoadQuizFile(example, {}, Example());
-  EXPECT_TRUE(WriteGift(example, ReadRawFile(Example())).lost.empty());
+  EXPECT_TRUE(WriteGift(example, ReadRawFile(Example()), kCommandNames).lost.empty());
 }
 
 TEST(WriteMoodle, RefusesWhatMoodleCouldNotTakeAndSaysWhatIsLost) {
@@ -394,7 +398,8 @@ TEST(WriteMoodle, RefusesWhatMoodleCouldNotTakeAndSaysWhatIsLost) {
     TQuizData data;
     LoadQuizFile(data, {}, path);
     const ExportedFile exported =
-        c.gift ? WriteGift(data, ReadRawFile(path)) : WriteAiken(data, ReadRawFile(path));
+        c.gift ? WriteGift(data, ReadRawFile(path), kCommandNames)
+               : WriteAiken(data, ReadRawFile(path), kCommandNames);
     ASSERT_FALSE(exported.refusals.empty()) << c.name;
     EXPECT_EQ(exported.refusals[0].line, c.line) << c.name << "\n" << Listed(exported.refusals);
     EXPECT_NE(exported.refusals[0].message.find(c.phrase), std::string::npos)
@@ -405,7 +410,7 @@ TEST(WriteMoodle, RefusesWhatMoodleCouldNotTakeAndSaysWhatIsLost) {
 
   TQuizData data;
   LoadQuizFile(data, {}, Example());
-  const ExportedFile aiken = WriteAiken(data, ReadRawFile(Example()));
+  const ExportedFile aiken = WriteAiken(data, ReadRawFile(Example()), kCommandNames);
   ASSERT_EQ(aiken.lost.size(), 3u);
   EXPECT_EQ(aiken.lost[0], "заглавието „Обща култура“ (при внасяне: --title)");
   EXPECT_EQ(aiken.lost[1], "точките: всеки въпрос носи „10“ (при внасяне: --points)");
@@ -432,12 +437,38 @@ TEST(Program, ToTextAndBackGivesTheSameFile) {
   // An existing output is replaced only with --force; the input never.
   run = RunProgram(folder.Path(), {"--to-text", "main.tmz", "quiz.txt"});
   EXPECT_EQ(run.status, 2) << Describe(run);
-  EXPECT_NE(run.err.find("--force"), std::string::npos) << Describe(run);
+  EXPECT_EQ(run.err,
+            "quiz-check: quiz.txt: файлът вече съществува; добавете --force, за да бъде заменен\n")
+      << Describe(run);
   run = RunProgram(folder.Path(), {"--to-text", "main.tmz", "main.tmz", "--force"});
   EXPECT_EQ(run.status, 2) << Describe(run);
   EXPECT_EQ(FileBytes(folder / "main.tmz"), original);
   run = RunProgram(folder.Path(), {"--to-text", "main.tmz", "quiz.txt", "--force"});
   EXPECT_EQ(run.status, 0) << Describe(run);
+}
+
+// Every command that converts a UTF-8 text shows the first 30 characters
+// that Windows-1251 lacks and says how many more there are.
+TEST(Program, CountsTheCharactersItDoesNotShow) {
+  TempFolder folder;
+  std::string text;
+  for (int k = 0; k < 10; ++k) text += "В?\nA. ✓\nB. ✓\nC. ✓\nD. ✓\nANSWER: A\n\n";
+  folder.Write("t.txt", text);
+  for (const char* command : {"--convert", "--from-aiken", "--from-gift"}) {
+    const ProgramRun run = RunProgram(folder.Path(), {command, "t.txt", "o.tmz"});
+    EXPECT_EQ(run.status, 2) << command << Describe(run);
+    std::size_t shown = 0;
+    for (std::size_t at = run.err.find("знакът „✓“"); at != std::string::npos;
+         at = run.err.find("знакът „✓“", at + 1)) {
+      ++shown;
+    }
+    EXPECT_EQ(shown, 30u) << command << Describe(run);
+    EXPECT_NE(run.err.find("t.txt:52:4: знакът „✓“ (U+2713)"), std::string::npos)
+        << command << Describe(run);
+    EXPECT_NE(run.err.find("\nt.txt: и още 10 такива знака\n"), std::string::npos)
+        << command << Describe(run);
+    EXPECT_EQ(FileNames(folder.Path()), (std::set<std::string>{"t.txt"})) << command;
+  }
 }
 
 TEST(Program, RefusalsWriteNothing) {

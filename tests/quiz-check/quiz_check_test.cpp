@@ -33,9 +33,14 @@
 #include "tests/support/FailureOf.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
-#include "tools/quiz-check/Bands.h"
-#include "tools/quiz-check/Check.h"
-#include "tools/quiz-check/Convert.h"
+#include "authoring/Bands.h"
+#include "authoring/Check.h"
+#include "authoring/Files.h"
+#include "authoring/QuizText.h"
+#include "authoring/RawFile.h"
+#include "authoring/SafeFileWriter.h"
+#include "authoring/Wording.h"
+#include "tools/quiz-check/CommandNames.h"
 
 namespace quiz {
 namespace {
@@ -74,6 +79,12 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 std::set<std::string> Names(const std::string& folder) { return FileNames(folder); }
 
+// A safe write that put the file in place without a warning.
+void ExpectWritten(const SafeWrite& written) {
+  EXPECT_EQ(written.outcome, SafeWrite::Outcome::kWritten);
+  EXPECT_EQ(written.warning, "");
+}
+
 // What the program does with a file: the loader's data and the checker's
 // problems, found the way quiz-check finds them.
 struct Checked {
@@ -89,7 +100,8 @@ Checked CheckFile(const std::string& path, char separator) {
   checked.data = std::move(loaded.data);
   checked.count_failure = std::move(loaded.count_failure);
   checked.problems =
-      FindProblems(checked.file, checked.data, checked.count_failure, separator).first;
+      FindProblems(checked.file, checked.data, checked.count_failure, separator, kCommandNames)
+          .first;
   return checked;
 }
 
@@ -247,7 +259,8 @@ TEST(FindProblems, EdgesOfTheFile) {
     TQuizData data;
     TextFileReader reader(std::make_unique<MemorySource>(c.bytes, 5));
     const std::optional<std::string> failure = FailureOf([&] { LoadQuizFile(data, reader, {}); });
-    ExpectProblems(FindProblems(RawFile(c.bytes), data, failure, '.').first, c.problems, c.name);
+    ExpectProblems(FindProblems(RawFile(c.bytes), data, failure, '.', kCommandNames).first,
+                   c.problems, c.name);
   }
 }
 
@@ -262,7 +275,8 @@ TEST(FindProblems, KeepsTheFirstProblemsAndCountsAll) {
   const std::string bytes = SmallLetters(250);
   const RawFile file(bytes);
   const LoadedQuiz loaded = LoadQuizBytes(file.Bytes());
-  const Problems problems = FindProblems(file, loaded.data, loaded.count_failure, '.', 3);
+  const Problems problems = 
+      FindProblems(file, loaded.data, loaded.count_failure, '.', kCommandNames, 3);
   EXPECT_EQ(problems.count, 250);
   ASSERT_EQ(problems.first.size(), 3u);
   for (std::int64_t k = 0; k < 3; ++k) {
@@ -286,7 +300,8 @@ TEST(FindProblems, NamesUtf16) {
   for (const auto& c : cases) {
     const RawFile file(c.bytes);
     const LoadedQuiz loaded = LoadQuizBytes(file.Bytes());
-    const Problems problems = FindProblems(file, loaded.data, loaded.count_failure, '.');
+    const Problems problems = 
+        FindProblems(file, loaded.data, loaded.count_failure, '.', kCommandNames);
     ASSERT_FALSE(problems.first.empty()) << c.name;
     EXPECT_EQ(problems.first.front().line, 1) << c.name;
     EXPECT_NE(problems.first.front().message.find(c.fragment), std::string::npos)
@@ -584,7 +599,7 @@ TEST(ConvertToQuizFile, RoundTripThroughTheLoader) {
   EXPECT_EQ(conversion.bytes, Iconv(crlf));
 
   TempFolder folder;
-  EXPECT_EQ(WriteFileSafely(folder / "main.tmz", conversion.bytes, false), "");
+  ExpectWritten(WriteFileSafely(folder / "main.tmz", conversion.bytes, ExistingFile::kKeep));
   const Checked checked = CheckFile(folder / "main.tmz", '.');
   EXPECT_EQ(checked.problems.size(), 0u) << Describe(checked.problems);
   const std::vector<std::string> lines = Utf8Lines(utf8);
@@ -607,14 +622,14 @@ TEST(ConvertToQuizFile, RoundTripThroughTheLoader) {
 TEST(WriteFileSafely, WritesOnlyWhereAllowedAndLeavesNoTemporaryFile) {
   TempFolder folder;
   const std::string path = folder / "out.tmz";
-  EXPECT_EQ(WriteFileSafely(path, "first", false), "");
+  ExpectWritten(WriteFileSafely(path, "first", ExistingFile::kKeep));
   EXPECT_EQ(ReadBytes(path), "first");
-  EXPECT_EQ(FailureOf([&] { WriteFileSafely(path, "second", false); }),
-            "файлът вече съществува; добавете --force, за да бъде заменен");
+  EXPECT_EQ(WriteFileSafely(path, "second", ExistingFile::kKeep).outcome,
+            SafeWrite::Outcome::kExists);
   EXPECT_EQ(ReadBytes(path), "first");
 
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-  EXPECT_EQ(WriteFileSafely(path, "third", true), "");
+  ExpectWritten(WriteFileSafely(path, "third", ExistingFile::kReplace));
   EXPECT_EQ(ReadBytes(path), "third");
   struct stat info;
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -626,22 +641,30 @@ TEST(WriteFileSafely, AFailureChangesNothing) {
   static const struct {
     const char* name;
     const char* path;  // in the folder
-    bool replace;
-    const char* failure;
+    ExistingFile existing;
+    const char* failure;  // empty: no failure, but the outcome kExists
   } cases[] = {
-      {"a folder in the way, even when replacing", "folder", true, "не може да се запише"},
-      {"a missing folder", "missing/out.tmz", false, "временен файл"},
-      {"no file name", "folder/", true, "не е име на файл"},
-      {"a dangling link is an existing file", "link", false, "вече съществува"},
+      {"a folder in the way, even when replacing", "folder", ExistingFile::kReplace,
+       "не може да се запише"},
+      {"a missing folder", "missing/out.tmz", ExistingFile::kKeep, "временен файл"},
+      {"no file name", "folder/", ExistingFile::kReplace, "не е име на файл"},
+      {"a dangling link is an existing file", "link", ExistingFile::kKeep, ""},
   };
   for (const auto& c : cases) {
     TempFolder folder;
     fs::create_directory(folder / "folder");
     WriteBytes(folder / "folder/inside", "kept");
     fs::create_symlink(folder / "nowhere", folder / "link");
+    std::optional<SafeWrite> written;
     const std::string failure =
-        FailureOf([&] { WriteFileSafely(folder / c.path, "new", c.replace); }).value_or("");
-    EXPECT_NE(failure.find(c.failure), std::string::npos) << c.name << ": " << failure;
+        FailureOf([&] { written = WriteFileSafely(folder / c.path, "new", c.existing); })
+            .value_or("");
+    if (*c.failure == '\0') {
+      EXPECT_EQ(failure, "") << c.name;
+      EXPECT_TRUE(written && written->outcome == SafeWrite::Outcome::kExists) << c.name;
+    } else {
+      EXPECT_NE(failure.find(c.failure), std::string::npos) << c.name << ": " << failure;
+    }
     EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"folder", "link"})) << c.name;
     EXPECT_EQ(Names(folder / "folder"), (std::set<std::string>{"inside"})) << c.name;
     EXPECT_EQ(ReadBytes(folder / "folder/inside"), "kept") << c.name;

@@ -3,7 +3,7 @@
 // texts into quiz files and quiz files into UTF-8 text, and carries quizzes
 // to and from Moodle's Aiken and GIFT formats. Failures that stop the work
 // are caught here, at the edge, and end the run with status 2.
-#include <iostream>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,13 +11,19 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/Check.h"
+#include "authoring/Exchange.h"
+#include "authoring/Files.h"
+#include "authoring/Moodle.h"
+#include "authoring/QuizText.h"
+#include "authoring/RawFile.h"
+#include "authoring/SafeFileWriter.h"
 #include "core/QuizData.h"
 #include "runtime/Failure.h"
 #include "runtime/NumberText.h"
-#include "tools/quiz-check/Check.h"
-#include "tools/quiz-check/Convert.h"
-#include "tools/quiz-check/Exchange.h"
-#include "tools/quiz-check/Listing.h"
+#include "runtime/Utf8.h"
+#include "tools/quiz-check/CommandNames.h"
+#include "tools/quiz-check/Print.h"
 
 namespace quiz {
 namespace {
@@ -229,12 +235,28 @@ auto OnFile(const std::string& path, Work work) -> decltype(work()) {
   }
 }
 
+ExistingFile ExistingOutput(bool force) {
+  return force ? ExistingFile::kReplace : ExistingFile::kKeep;
+}
+
+// Raises the failure of an output that exists and was kept.
+void RefuseExisting(const std::string& out, const SafeWrite& written) {
+  if (written.outcome == SafeWrite::Outcome::kExists) {
+    throw Failure(out + ": файлът вече съществува; добавете --force, за да бъде заменен");
+  }
+}
+
+void WarnOf(const std::string& out, const SafeWrite& written) {
+  if (!written.warning.empty()) PrintError(out + ": " + written.warning);
+}
+
 // Checks a quiz file whose bytes are in `file`; `path` names it in the output.
 int CheckFile(const std::string& path, const RawFile& file, char separator) {
   const LoadedQuiz loaded = LoadQuizBytes(file.Bytes());
-  const Problems problems = FindProblems(file, loaded.data, loaded.count_failure, separator);
-  PrintListing(std::cout, path, file, loaded.data, !loaded.count_failure, separator);
-  PrintProblems(std::cout, path, problems);
+  const Problems problems =
+      FindProblems(file, loaded.data, loaded.count_failure, separator, kCommandNames);
+  PrintListing(path, file, loaded.data, !loaded.count_failure, separator);
+  PrintProblems(path, problems);
   return problems.count == 0 ? kNoProblem : kProblems;
 }
 
@@ -242,7 +264,6 @@ int Check(const std::string& path, char separator) {
   const RawFile file = OnFile(path, [&] { return ReadRawFile(path); });
   return CheckFile(path, file, separator);
 }
-
 
 // Reads the input of a command that writes another file; refuses to write
 // over the input.
@@ -259,71 +280,103 @@ int ConvertAndCheck(const std::string& in, const std::string& out, bool force, c
   // Converted straight into the new file, so that the quiz file is never
   // held in memory beside the text.
   Conversion conversion;
-  const std::optional<std::string> warning = OnFile(out, [&] {
+  const SafeWrite written = OnFile(out, [&] {
     return WriteFileSafely(
         out,
         [&](const ByteSink& sink) {
           conversion = ConvertToQuizFile(text, sink);
           return conversion.error_count == 0;
         },
-        force);
+        ExistingOutput(force));
   });
   std::string().swap(text);  // the check reads the new file; the text is done with
-  if (!warning) {
-    for (const ConversionError& error : conversion.errors) {
-      std::cerr << in << ':' << DecimalText(error.line) << ':' << DecimalText(error.column)
-                << ": " << error.message << '\n';
-    }
-    const std::int64_t more =
-        conversion.error_count - static_cast<std::int64_t>(conversion.errors.size());
-    if (more > 0) std::cerr << in << ": и още " << DecimalText(more) << " такива знака\n";
-    std::cerr << "quiz-check: " << in << " не е преобразуван; " << out << " не е записан\n";
+  RefuseExisting(out, written);
+  if (written.outcome == SafeWrite::Outcome::kNothingProduced) {
+    PrintConversionErrors(in, conversion);
+    PrintNotWritten(in, out, "преобразуван");
     return kCannotRun;
   }
-  if (!warning->empty()) std::cerr << "quiz-check: " << out << ": " << *warning << '\n';
-  std::cout << "Преобразуван: " << in << " -> " << out << " (Windows-1251, CR LF)\n\n";
+  WarnOf(out, written);
+  PrintOut("Преобразуван: " + in + " -> " + out + " (Windows-1251, CR LF)\n\n");
   return Check(out, separator);
 }
 
 // Writes what a command made, as --convert writes.
 void WriteOutput(const std::string& out, std::string_view bytes, bool force) {
-  const std::string warning = OnFile(out, [&] { return WriteFileSafely(out, bytes, force); });
-  if (!warning.empty()) std::cerr << "quiz-check: " << out << ": " << warning << '\n';
-}
-
-int NotWritten(const std::string& in, const std::string& out, const char* what) {
-  std::cerr << "quiz-check: " << in << " не е " << what << "; " << out << " не е записан\n";
-  return kCannotRun;
+  const SafeWrite written =
+      OnFile(out, [&] { return WriteFileSafely(out, bytes, ExistingOutput(force)); });
+  RefuseExisting(out, written);
+  WarnOf(out, written);
 }
 
 int ToText(const std::string& in, const std::string& out, bool force) {
   const std::string bytes = ReadInput(in, out);
-  const std::optional<std::string> text = QuizFileToTextCommand(in, bytes, std::cerr);
-  if (!text) return NotWritten(in, out, "преобразуван");
-  WriteOutput(out, *text, force);
-  std::cout << "Преобразуван: " << in << " -> " << out << " (UTF-8, LF); обратно с:\n"
-            << "  quiz-check --convert " << out << ' ' << in << " --force\n";
+  if (LooksLikeUtf8(bytes)) {
+    PrintFileMessage(in, "файлът вече е текст в UTF-8, а не в Windows-1251; отворете го "
+                         "направо в редактора");
+    PrintNotWritten(in, out, "преобразуван");
+    return kCannotRun;
+  }
+  const TextForEditing text = QuizFileToText(bytes);
+  PrintNotices(in, text.notices);
+  if (!text.refusals.empty()) {
+    PrintRefusals(in, text.refusals);
+    PrintNotWritten(in, out, "преобразуван");
+    return kCannotRun;
+  }
+  WriteOutput(out, text.text, force);
+  PrintOut("Преобразуван: " + in + " -> " + out + " (UTF-8, LF); обратно с:\n" +
+           "  quiz-check --convert " + out + ' ' + in + " --force\n");
   return kNoProblem;
 }
 
 int ImportAndCheck(ExchangeFormat format, const std::string& in, const std::string& out,
                    const ImportSettings& settings, bool force, char separator) {
   const std::string bytes = ReadInput(in, out);
-  std::optional<std::string> quiz = ImportCommand(format, in, bytes, settings, std::cerr);
-  if (!quiz) return NotWritten(in, out, "внесен");
-  WriteOutput(out, *quiz, force);
-  std::cout << "Внесен: " << in << " (" << FormatName(format) << ") -> " << out
-            << " (Windows-1251, CR LF)\n\n";
-  return CheckFile(out, RawFile(std::move(*quiz)), separator);
+  // Characters outside Windows-1251 are refused as --convert refuses them,
+  // with their line and column; the readers then see the file's lines in the
+  // code page of the quiz, numbered as in the teacher's file.
+  const Conversion conversion = ConvertToQuizFile(bytes);
+  if (conversion.error_count != 0) {
+    PrintConversionErrors(in, conversion);
+    PrintNotWritten(in, out, "внесен");
+    return kCannotRun;
+  }
+  const ExchangeFile file =
+      format == ExchangeFormat::kAiken ? ReadAiken(conversion.bytes) : ReadGift(conversion.bytes);
+  PrintNotices(in, file.notices);
+  if (!file.refusals.empty()) {
+    PrintRefusals(in, file.refusals);
+    PrintNotWritten(in, out, "внесен");
+    return kCannotRun;
+  }
+  std::string quiz = ImportedQuizFile(file, settings, in, kCommandNames);
+  WriteOutput(out, quiz, force);
+  PrintOut("Внесен: " + in + " (" + FormatName(format) + ") -> " + out +
+           " (Windows-1251, CR LF)\n\n");
+  return CheckFile(out, RawFile(std::move(quiz)), separator);
 }
 
 int Export(ExchangeFormat format, const std::string& in, const std::string& out, bool force) {
-  std::string bytes = ReadInput(in, out);
-  const std::optional<std::string> text = ExportCommand(format, in, std::move(bytes), std::cerr);
-  if (!text) return NotWritten(in, out, "изнесен");
-  WriteOutput(out, *text, force);
-  std::cout << "Изнесен: " << in << " -> " << out << " (" << FormatName(format)
-            << " за Moodle, UTF-8)\n";
+  const RawFile file(ReadInput(in, out));
+  const LoadedQuiz loaded = LoadQuizBytes(file.Bytes());
+  if (loaded.count_failure) {
+    PrintRefusals(in, {{kCountLine, *loaded.count_failure}});
+    PrintNotWritten(in, out, "изнесен");
+    return kCannotRun;
+  }
+  const ExportedFile exported = format == ExchangeFormat::kAiken
+                                    ? WriteAiken(loaded.data, file, kCommandNames)
+                                    : WriteGift(loaded.data, file, kCommandNames);
+  if (!exported.refusals.empty()) {
+    PrintRefusals(in, exported.refusals);
+    PrintNotWritten(in, out, "изнесен");
+    return kCannotRun;
+  }
+  if (!exported.lost.empty()) PrintLost(in, FormatName(format), exported.lost);
+  WriteOutput(out, exported.text, force);
+  PrintOut("Изнесен: " + in + " -> " + out + " (" + FormatName(format) +
+           " за Moodle, UTF-8)\n");
   return kNoProblem;
 }
 
@@ -332,11 +385,11 @@ int Run(int argc, char* argv[]) {
   try {
     command = ParseCommandLine(argc, argv);
   } catch (const Failure& failure) {
-    std::cerr << "quiz-check: " << failure.Message() << "\nВижте quiz-check --help\n";
+    PrintError(failure.Message() + "\nВижте quiz-check --help");
     return kCannotRun;
   }
   if (command.help) {
-    std::cout << kHelp;
+    PrintOut(kHelp);
     return kNoProblem;
   }
   const char separator = command.separator ? *command.separator : UserDecimalSeparator();
@@ -363,11 +416,9 @@ int main(int argc, char* argv[]) {
   try {
     return quiz::Run(argc, argv);
   } catch (const quiz::Failure& failure) {
-    std::cout.flush();
-    std::cerr << "quiz-check: " << failure.Message() << '\n';
+    quiz::PrintError(failure.Message());
   } catch (const std::exception& error) {
-    std::cout.flush();
-    std::cerr << "quiz-check: " << error.what() << '\n';
+    quiz::PrintError(error.what());
   }
   return quiz::kCannotRun;
 }

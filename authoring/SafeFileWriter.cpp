@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/quiz-check/Convert.h"
-
-#include "tools/quiz-check/Check.h"
+#include "authoring/SafeFileWriter.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,21 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "runtime/Cp1251.h"
+#include "authoring/Files.h"
 #include "runtime/Failure.h"
-#include "runtime/TextFile.h"
-#include "runtime/Utf8.h"
 
 namespace quiz {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::string HexByte(unsigned char byte) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02X", byte);
-  return text;
-}
 
 // What an error number means, in words a teacher can read.
 std::string ErrorInWords(int error_number) {
@@ -69,19 +57,7 @@ Failure SystemFailure(const std::string& what, int error_number) {
   return Failure(what + ": " + ErrorInWords(error_number));
 }
 
-Failure ExistsFailure() {
-  return Failure("файлът вече съществува; добавете --force, за да бъде заменен");
-}
-
 }  // namespace
-
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "папка";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "устройство";
-  if (S_ISFIFO(mode)) return "канал (FIFO)";
-  if (S_ISSOCK(mode)) return "гнездо (socket)";
-  return "особен файл";
-}
 
 namespace {
 
@@ -175,16 +151,18 @@ class NewFile {
   }
 
   // Gives the complete file the name `target` (in the folder), replacing a
-  // file of that name or, without `replace`, never.
-  void Name(const std::string& target, bool replace) {
+  // file of that name or, with ExistingFile::kKeep, never: then returns false
+  // when there is one.
+  bool Name(const std::string& target, ExistingFile existing) {
     SignalsHeld held;  // the signals wait until the name is in place
     if (path_.empty()) {
       const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-      if (!replace) {
+      if (existing == ExistingFile::kKeep) {
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-          throw errno == EEXIST ? ExistsFailure() : SystemFailure("не може да се запише", errno);
+          if (errno == EEXIST) return false;
+          throw SystemFailure("не може да се запише", errno);
         }
-        return;
+        return true;
       }
       // A link cannot replace a file: link under a free hidden name, then
       // rename that over the old file in one step.
@@ -200,14 +178,15 @@ class NewFile {
         }
       }
     }
-    if (replace) {
+    if (existing == ExistingFile::kReplace) {
       if (::rename(path_.c_str(), target.c_str()) != 0) {
         throw SystemFailure("не може да се запише", errno);
       }
-    } else {
-      RenameWithoutReplacing(path_, target);
+    } else if (!RenameWithoutReplacing(path_, target)) {
+      return false;
     }
     named_ = true;
+    return true;
   }
 
  private:
@@ -236,17 +215,21 @@ class NewFile {
     return suffix;
   }
 
-  // Renames without ever replacing an existing file. Where the file system
-  // cannot do that in one step, checks first; the gap is tiny.
-  static void RenameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
-    if (errno == EEXIST) throw ExistsFailure();
+  // Renames without ever replacing an existing file; false when there is
+  // one. Where the file system cannot do that in one step, checks first; the
+  // gap is tiny.
+  static bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+      return true;
+    }
+    if (errno == EEXIST) return false;
     if (errno != EINVAL && errno != ENOSYS) throw SystemFailure("не може да се запише", errno);
     struct stat info;
-    if (::lstat(to.c_str(), &info) == 0) throw ExistsFailure();
+    if (::lstat(to.c_str(), &info) == 0) return false;
     if (::rename(from.c_str(), to.c_str()) != 0) {
       throw SystemFailure("не може да се запише", errno);
     }
+    return true;
   }
 
   std::string folder_;
@@ -259,11 +242,12 @@ class NewFile {
 // Where a path leads: the file a symbolic link points to, followed to its end.
 struct Target {
   std::string path;
-  bool exists = false;
+  bool exists = false;  // a regular file to replace
+  bool kept = false;    // something of the name is there, and stays
   struct stat info {};
 };
 
-Target TargetOf(const std::string& path, bool replace) {
+Target TargetOf(const std::string& path, ExistingFile existing) {
   Target target{path};
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0) {
@@ -271,7 +255,10 @@ Target TargetOf(const std::string& path, bool replace) {
     throw SystemFailure("не може да се запише", errno);
   }
   if (S_ISLNK(info.st_mode)) {
-    if (!replace) throw ExistsFailure();
+    if (existing == ExistingFile::kKeep) {
+      target.kept = true;
+      return target;
+    }
     // The link stays; the file it points to is replaced.
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (resolved == nullptr) {
@@ -289,7 +276,10 @@ Target TargetOf(const std::string& path, bool replace) {
     throw Failure("не може да се запише: „" + target.path + "“ е " + KindOf(info.st_mode) +
                   ", а не обикновен файл, и не се заменя");
   }
-  if (!replace) throw ExistsFailure();
+  if (existing == ExistingFile::kKeep) {
+    target.kept = true;
+    return target;
+  }
   target.exists = true;
   target.info = info;
   return target;
@@ -297,85 +287,9 @@ Target TargetOf(const std::string& path, bool replace) {
 
 }  // namespace
 
-Conversion ConvertToQuizFile(std::string_view utf8, const ByteSink& sink) {
-  Conversion result;
-  auto error = [&](std::int64_t line, std::int64_t column, std::string message) {
-    if (result.errors.size() < kConversionErrorsKept) {
-      result.errors.push_back({line, column, std::move(message)});
-    }
-    ++result.error_count;
-  };
-  if (const auto sign = Utf16Sign(utf8)) {
-    error(1, 1, "текстът е в UTF-16 (" + *sign + "), а не в UTF-8: запишете го като UTF-8 и "
-                "опитайте пак");
-    return result;
-  }
-  std::size_t at = utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size()
-                                                                            : 0;
-  std::int64_t line = 1;
-  std::int64_t column = 1;
-  // The quiz file goes to the sink in pieces of about kPiece bytes, until
-  // the first error; after that it is only checked.
-  constexpr std::size_t kPiece = 64 * 1024;
-  std::string piece;
-  piece.reserve(kPiece + 2);
-  auto put = [&](std::string_view bytes) {
-    if (result.error_count != 0) return;
-    piece += bytes;
-    if (piece.size() >= kPiece) {
-      sink(piece);
-      piece.clear();
-    }
-  };
-  while (at < utf8.size()) {
-    if (utf8[at] == '\r' || utf8[at] == '\n') {
-      at += utf8.substr(at, 2) == "\r\n" ? 2 : 1;
-      put("\r\n");
-      ++line;
-      column = 1;
-      continue;
-    }
-    const auto character = ReadUtf8Character(utf8, at);
-    if (!character) {
-      error(line, column,
-            "байтът " + HexByte(static_cast<unsigned char>(utf8[at])) +
-                " не е част от правилен знак в UTF-8: текстът не е в UTF-8 (ако вече е в "
-                "Windows-1251, преобразуване не е нужно)");
-      break;
-    }
-    if (const auto byte = EncodeCp1251(character->code)) {
-      const char encoded = static_cast<char>(*byte);
-      put(std::string_view(&encoded, 1));
-    } else {
-      error(line, column,
-            "знакът „" + Utf8Text(character->code) + "“ (" + CodePointText(character->code) +
-                ") няма място в Windows-1251");
-    }
-    at += character->length;
-    ++column;
-  }
-  if (result.error_count == 0 && !piece.empty()) sink(piece);
-  return result;
-}
-
-Conversion ConvertToQuizFile(std::string_view utf8) {
-  std::string bytes;
-  bytes.reserve(utf8.size());
-  Conversion result = ConvertToQuizFile(utf8, [&](std::string_view piece) { bytes += piece; });
-  if (result.error_count == 0) result.bytes = std::move(bytes);
-  return result;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first;
-  struct stat second;
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-std::optional<std::string> WriteFileSafely(const std::string& path,
-                                           const std::function<bool(const ByteSink&)>& produce,
-                                           bool replace) {
+SafeWrite WriteFileSafely(const std::string& path,
+                          const std::function<bool(const ByteSink&)>& produce,
+                          ExistingFile existing) {
   if (path.empty() || path.back() == '/') {
     throw Failure("не е име на файл: завършва с „/“, значи е име на папка");
   }
@@ -383,7 +297,8 @@ std::optional<std::string> WriteFileSafely(const std::string& path,
   const std::string last = last_slash == std::string::npos ? path : path.substr(last_slash + 1);
   if (last == "." || last == "..") throw Failure("не е име на файл, а на папка");
 
-  const Target target = TargetOf(path, replace);
+  const Target target = TargetOf(path, existing);
+  if (target.kept) return {SafeWrite::Outcome::kExists, ""};
   const std::size_t slash = target.path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.path.substr(0, slash);
   const std::string name = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
@@ -404,28 +319,32 @@ std::optional<std::string> WriteFileSafely(const std::string& path,
       throw SystemFailure("временният файл не може да се запише", errno);
     }
   }
-  if (!produce([&](std::string_view bytes) { file.Write(bytes); })) return std::nullopt;
+  if (!produce([&](std::string_view bytes) { file.Write(bytes); })) {
+    return {SafeWrite::Outcome::kNothingProduced, ""};
+  }
   file.Finish();
-  file.Name(target.path, replace);
+  if (!file.Name(target.path, existing)) return {SafeWrite::Outcome::kExists, ""};
 
   // Makes the new name itself survive a power cut.
   const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const bool synced = folder_fd >= 0 && ::fsync(folder_fd) == 0;
   const int error_number = errno;
   if (folder_fd >= 0) ::close(folder_fd);
-  if (synced || error_number == EINVAL) return "";  // EINVAL: the file system cannot sync folders
-  return "файлът е записан, но папката " + folder +
-         " не може да се запише на диска: " + ErrorInWords(error_number);
+  // EINVAL: the file system cannot sync folders.
+  if (synced || error_number == EINVAL) return {SafeWrite::Outcome::kWritten, ""};
+  return {SafeWrite::Outcome::kWritten, "файлът е записан, но папката " + folder +
+                                            " не може да се запише на диска: " +
+                                            ErrorInWords(error_number)};
 }
 
-std::string WriteFileSafely(const std::string& path, std::string_view bytes, bool replace) {
-  return *WriteFileSafely(
+SafeWrite WriteFileSafely(const std::string& path, std::string_view bytes, ExistingFile existing) {
+  return WriteFileSafely(
       path,
       [&](const ByteSink& sink) {
         sink(bytes);
         return true;
       },
-      replace);
+      existing);
 }
 
 }  // namespace quiz

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writing quiz files from exchange questions, and Aiken and GIFT files from
 // quiz files.
+#include "authoring/Moodle.h"
+
 #include <functional>
 #include <optional>
 
+#include "authoring/Check.h"
+#include "authoring/QuizText.h"
+#include "authoring/Wording.h"
+#include "core/QuizLayout.h"
 #include "runtime/Cp1251.h"
 #include "runtime/NumberText.h"
-#include "tools/quiz-check/Convert.h"
-#include "tools/quiz-check/Moodle.h"
 
 namespace quiz {
 namespace {
@@ -33,7 +37,7 @@ struct Gathered {
 };
 
 // `extra` adds the format's own refusals of question k's texts.
-Gathered Gather(const TQuizData& data, const RawFile& file,
+Gathered Gather(const TQuizData& data, const RawFile& file, const ActionNames& names,
                 const std::function<void(std::int64_t, const ExchangeQuestion&,
                                          std::vector<Problem>&)>& extra) {
   Gathered result;
@@ -46,8 +50,8 @@ Gathered Gather(const TQuizData& data, const RawFile& file,
   if (in_file < announced || file.LineCount() < QuestionLine(in_file - 1, kPoints)) {
     result.refusals.push_back(
         {kCountLine, "ред 5 обявява " + Number(announced) +
-                         " въпроса, а във файла няма редове за всички (проверете го с "
-                         "quiz-check)"});
+                         " въпроса, а във файла няма редове за всички (проверете го с " +
+                         names.check + ")"});
     return result;
   }
   for (std::int64_t k = 0; k < in_file; ++k) {
@@ -191,10 +195,10 @@ std::string MakeQuizFile(const std::vector<ExchangeQuestion>& questions,
   return out;
 }
 
-ExportedFile WriteAiken(const TQuizData& data, const RawFile& file) {
+ExportedFile WriteAiken(const TQuizData& data, const RawFile& file, const ActionNames& names) {
   ExportedFile result;
   Gathered gathered = Gather(
-      data, file,
+      data, file, names,
       [](std::int64_t k, const ExchangeQuestion& question, std::vector<Problem>& refusals) {
         // Aiken tells a question from an option or the answer line only by
         // how the line starts.
@@ -233,25 +237,27 @@ ExportedFile WriteAiken(const TQuizData& data, const RawFile& file) {
   bool all_same = true;
   for (const std::string& value : gathered.points)
     all_same = all_same && value == gathered.points[0];
-  result.lost.push_back("заглавието " + Quoted(TitleOf(data)) + " (при внасяне: --title)");
+  result.lost.push_back("заглавието " + Quoted(TitleOf(data)) + " (при внасяне: " + names.title +
+                        ")");
   result.lost.push_back(
       all_same
-          ? "точките: всеки въпрос носи " + Quoted(gathered.points[0]) + " (при внасяне: --points)"
+          ? "точките: всеки въпрос носи " + Quoted(gathered.points[0]) + " (при внасяне: " +
+                names.points + ")"
           : "точките, които са различни по въпроси (при внасяне всички получават една "
-            "стойност, --points)");
+            "стойност, " + names.points + ")");
   result.lost.push_back("max " + Quoted(data.max) + " (при внасяне става сборът от точките), tw " +
-                        Quoted(data.tw) + " и tri " + Quoted(data.tri) +
-                        " (при внасяне: --tw, --tri)");
+                        Quoted(data.tw) + " и tri " + Quoted(data.tri) + " (при внасяне: " +
+                        names.thresholds + ")");
   if (gathered.edge_blanks > 0) result.lost.push_back(EdgeBlanksLost(gathered.edge_blanks));
   if (!HasOnlyStandardFreeLines(file, data.Questions.Count()))
     result.lost.push_back(kFreeLinesLost);
   return result;
 }
 
-ExportedFile WriteGift(const TQuizData& data, const RawFile& file) {
+ExportedFile WriteGift(const TQuizData& data, const RawFile& file, const ActionNames& names) {
   ExportedFile result;
   Gathered gathered = Gather(
-      data, file,
+      data, file, names,
       [&data](std::int64_t k, const ExchangeQuestion& question, std::vector<Problem>& refusals) {
         const std::size_t first = question.text.find_first_not_of(kBlanks);
         if (first != std::string::npos && question.text.compare(first, 2, "//") == 0) {
@@ -287,7 +293,7 @@ ExportedFile WriteGift(const TQuizData& data, const RawFile& file) {
   for (const std::string& points : gathered.points) total += *TryIntegerText(points);
   result.text =
       "// Тест от Tamsor Quiz във формата GIFT на Moodle.\n"
-      "// Moodle пропуска бележките с //; quiz-check --from-gift чете обратно\n"
+      "// Moodle пропуска бележките с //; " + names.import_gift + " чете обратно\n"
       "// заглавието, tw, tri и точките на всеки въпрос от тях.\n";
   if (data.Title) {
     result.text += "// заглавие: " + *data.Title + "\n";

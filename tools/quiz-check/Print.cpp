@@ -1,12 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/quiz-check/Listing.h"
+#include "tools/quiz-check/Print.h"
 
-#include "tools/quiz-check/Bands.h"
+#include <cstdint>
+#include <iostream>
+
+#include "authoring/Bands.h"
+#include "authoring/Wording.h"
 #include "core/Grade.h"
+#include "core/QuizLayout.h"
 #include "runtime/NumberText.h"
 
 namespace quiz {
 namespace {
+
+// Lines shown at most of one kind on standard error: a file in the wrong
+// format has one on every line.
+constexpr std::size_t kShown = 30;
+
+// "IN: и още N<unit>" when `total` lines of a kind are more than the `shown`.
+void PrintMore(std::ostream& out, const std::string& in, std::int64_t total, std::size_t shown,
+               const std::string& unit) {
+  const std::int64_t more = total - static_cast<std::int64_t>(shown);
+  if (more > 0) out << in << ": и още " << DecimalText(more) << unit << '\n';
+}
+
+void PrintLines(const std::string& in, const std::vector<Problem>& problems, const char* kind) {
+  std::size_t shown = 0;
+  for (; shown < problems.size() && shown < kShown; ++shown) {
+    std::cerr << in << ':' << DecimalText(problems[shown].line) << ": " << kind
+              << problems[shown].message << '\n';
+  }
+  PrintMore(std::cerr, in, static_cast<std::int64_t>(problems.size()), shown, "");
+}
 
 // A value as the file has it, quoted unless it is what the program expects.
 std::string Value(const std::string& text, bool expected) {
@@ -63,8 +88,9 @@ void PrintGrading(std::ostream& out, const RawFile& file, const TQuizData& data,
 
 }  // namespace
 
-void PrintListing(std::ostream& out, const std::string& path, const RawFile& file,
-                  const TQuizData& data, bool count_read, char decimal_separator) {
+void PrintListing(const std::string& path, const RawFile& file, const TQuizData& data,
+                  bool count_read, char decimal_separator) {
+  std::ostream& out = std::cout;
   out << "Файл: " << path << '\n';
   out << "Заглавие: " << (data.Title ? ShownText(*data.Title, kMaxEntryLength) : "(не е прочетено)")
       << '\n';
@@ -83,16 +109,54 @@ void PrintListing(std::ostream& out, const std::string& path, const RawFile& fil
   PrintGrading(out, file, data, decimal_separator);
 }
 
-void PrintProblems(std::ostream& out, const std::string& path, const Problems& problems) {
-  out << "\nПроблеми: " << (problems.count == 0 ? "няма" : DecimalText(problems.count)) << '\n';
+void PrintProblems(const std::string& path, const Problems& problems) {
+  std::cout << "\nПроблеми: " << (problems.count == 0 ? "няма" : DecimalText(problems.count))
+            << '\n';
   for (const Problem& problem : problems.first) {
-    out << path << ':' << DecimalText(problem.line) << ": " << problem.message << '\n';
+    std::cout << path << ':' << DecimalText(problem.line) << ": " << problem.message << '\n';
   }
   const std::int64_t more = problems.count - static_cast<std::int64_t>(problems.first.size());
-  if (more > 0) {
-    out << path << ": и още " << DecimalText(more) << (more == 1 ? " проблем" : " проблема")
-        << " след тези\n";
-  }
+  PrintMore(std::cout, path, problems.count, problems.first.size(),
+            more == 1 ? " проблем след тези" : " проблема след тези");
 }
+
+void PrintConversionErrors(const std::string& in, const Conversion& conversion) {
+  std::size_t shown = 0;
+  for (; shown < conversion.errors.size() && shown < kShown; ++shown) {
+    const ConversionError& error = conversion.errors[shown];
+    std::cerr << in << ':' << DecimalText(error.line) << ':' << DecimalText(error.column) << ": "
+              << error.message << '\n';
+  }
+  PrintMore(std::cerr, in, conversion.error_count, shown, " такива знака");
+}
+
+void PrintRefusals(const std::string& in, const std::vector<Problem>& refusals) {
+  PrintLines(in, refusals, "");
+}
+
+void PrintNotices(const std::string& in, const std::vector<Problem>& notices) {
+  PrintLines(in, notices, "бележка: ");
+}
+
+void PrintFileMessage(const std::string& in, const std::string& message) {
+  std::cerr << in << ": " << message << '\n';
+}
+
+void PrintLost(const std::string& in, const std::string& format,
+               const std::vector<std::string>& lost) {
+  std::cerr << in << ": " << format << " няма място за:\n";
+  for (const std::string& what : lost) std::cerr << "  - " << what << '\n';
+}
+
+void PrintNotWritten(const std::string& in, const std::string& out, const std::string& what) {
+  std::cerr << "quiz-check: " << in << " не е " << what << "; " << out << " не е записан\n";
+}
+
+void PrintError(const std::string& message) {
+  std::cout.flush();
+  std::cerr << "quiz-check: " << message << '\n';
+}
+
+void PrintOut(const std::string& text) { std::cout << text; }
 
 }  // namespace quiz

@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/quiz-check/Check.h"
+#include "authoring/Check.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
-#include <sys/stat.h>
 
+#include "authoring/Bands.h"
+#include "authoring/Wording.h"
 #include "runtime/Cp1251.h"
 #include "runtime/Failure.h"
 #include "runtime/NumberText.h"
 #include "runtime/TextFile.h"
+#include "runtime/Utf16.h"
 #include "runtime/Utf8.h"
-#include "tools/quiz-check/Bands.h"
-#include "tools/quiz-check/Convert.h"
 
 namespace quiz {
 namespace {
@@ -37,8 +36,9 @@ bool IsBlank(std::string_view line) {
 
 class ProblemFinder {
  public:
-  ProblemFinder(const RawFile& file, const TQuizData& data, char separator, std::size_t kept)
-      : file_(file), data_(data), separator_(separator), kept_(kept) {}
+  ProblemFinder(const RawFile& file, const TQuizData& data, char separator,
+                const ActionNames& names, std::size_t kept)
+      : file_(file), data_(data), separator_(separator), names_(names), kept_(kept) {}
 
   Problems Take() {
     KeepFirst();
@@ -52,10 +52,10 @@ class ProblemFinder {
   }
 
   void Encoding() {
-    if (const auto sign = Utf16Sign(file_.Bytes())) {
-      Add(1, "файлът е записан в UTF-16 (" + *sign +
+    if (const auto sign = FindUtf16Sign(file_.Bytes())) {
+      Add(1, "файлът е записан в UTF-16 (" + Utf16SignText(*sign) +
                  "), а програмата чете само Windows-1251: запишете го като UTF-8 и го "
-                 "преобразувайте с quiz-check --convert");
+                 "преобразувайте с " + names_.convert);
     }
   }
 
@@ -63,8 +63,8 @@ class ProblemFinder {
     const std::string_view data = file_.Data();
     if (data.find('\r') == std::string_view::npos && data.find('\n') != std::string_view::npos) {
       Add(1, "редовете завършват само с LF, както ги записват редакторите в Linux, а програмата "
-             "приключва ред само при CR: целият файл се чете като един ред (преобразувайте го с "
-             "quiz-check --convert)");
+             "приключва ред само при CR: целият файл се чете като един ред (преобразувайте го с " +
+                 names_.convert + ")");
       return;
     }
     FirstOfKind([](std::string_view line) { return line.find('\n') != std::string_view::npos; },
@@ -76,10 +76,10 @@ class ProblemFinder {
   }
 
   void CodePage() {
-    FirstOfKind(LooksLikeUtf8, [](std::string_view line) {
+    FirstOfKind(LooksLikeUtf8, [this](std::string_view line) {
       return "текстът е записан в UTF-8 и ще се покаже като " + Shown(line, 30) + " вместо " +
-             Quoted(line, 30) + "; файлът трябва да е в Windows-1251 (преобразувайте го с "
-             "quiz-check --convert)";
+             Quoted(line, 30) + "; файлът трябва да е в Windows-1251 (преобразувайте го с " +
+             names_.convert + ")";
     });
   }
 
@@ -273,74 +273,13 @@ class ProblemFinder {
   const RawFile& file_;
   const TQuizData& data_;
   const char separator_;
+  const ActionNames& names_;
   const std::size_t kept_;
   std::vector<Problem> problems_;
   std::int64_t count_ = 0;
 };
 
 }  // namespace
-
-RawFile::RawFile(std::string bytes)
-    : bytes_(std::move(bytes)), data_size_(std::min(bytes_.find(kEndOfData), bytes_.size())) {
-  for (std::size_t start = 0; start < data_size_; start = NextLineStart(start)) {
-    if (line_count_ % kLinesPerMark == 0) marks_.push_back(start);
-    ++line_count_;
-  }
-}
-
-std::size_t RawFile::NextLineStart(std::size_t start) const {
-  // A line ends at a CR; one LF right after it belongs to the line end.
-  const std::size_t cr = bytes_.find('\r', start);
-  if (cr == std::string::npos || cr >= data_size_) return data_size_;
-  return cr + 1 < data_size_ && bytes_[cr + 1] == '\n' ? cr + 2 : cr + 1;
-}
-
-std::string_view RawFile::Line(std::int64_t number) const {
-  if (number < 1 || number > LineCount()) return {};
-  if (number < last_number_ || number - last_number_ >= kLinesPerMark) {
-    last_number_ = (number - 1) / kLinesPerMark * kLinesPerMark + 1;
-    last_start_ = marks_[static_cast<std::size_t>((number - 1) / kLinesPerMark)];
-  }
-  for (; last_number_ < number; ++last_number_) last_start_ = NextLineStart(last_start_);
-  const std::size_t cr = std::min(bytes_.find('\r', last_start_), data_size_);
-  return std::string_view(bytes_).substr(last_start_, cr - last_start_);
-}
-
-std::int64_t RawFile::LineAt(std::size_t offset) const {
-  // The last mark at or before the offset, then line by line.
-  const auto mark = std::upper_bound(marks_.begin(), marks_.end(), offset);
-  if (mark == marks_.begin()) return 1;
-  std::int64_t number = (mark - marks_.begin() - 1) * kLinesPerMark + 1;
-  for (std::size_t start = *(mark - 1);; ++number) {
-    const std::size_t next = NextLineStart(start);
-    if (offset < next) return number;
-    if (next == data_size_) {
-      // The end of the data: on a line of its own after a line end.
-      return bytes_.find('\r', start) < data_size_ ? number + 1 : number;
-    }
-    start = next;
-  }
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  // The program's loader refuses a file that is not regular with "File access
-  // denied"; say here what it is.
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    throw Failure("не е обикновен файл, а " + KindOf(info.st_mode) +
-                  "; програмата чете само обикновени файлове (File access denied)");
-  }
-  const std::unique_ptr<ByteSource> source = OpenFileSource(path);
-  std::string bytes;
-  // Room for the whole file at once: growing step by step would, at its
-  // last step, hold the bytes twice.
-  if (::stat(path.c_str(), &info) == 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[64 * 1024];
-  while (const std::size_t count = source->Read(buffer, sizeof buffer)) bytes.append(buffer, count);
-  return bytes;
-}
-
-RawFile ReadRawFile(const std::string& path) { return RawFile(ReadWholeFile(path)); }
 
 LoadedQuiz LoadQuizBytes(std::string_view bytes) {
   LoadedQuiz loaded;
@@ -355,10 +294,6 @@ LoadedQuiz LoadQuizBytes(std::string_view bytes) {
 
 bool IsAnswerLetter(std::string_view letter) {
   return letter == "A" || letter == "B" || letter == "C" || letter == "D";
-}
-
-std::string RangeText(std::int64_t first, std::int64_t last) {
-  return first == last ? DecimalText(first) : DecimalText(first) + "–" + DecimalText(last);
 }
 
 std::int64_t QuestionsInFile(const RawFile& file, const TQuizData& data) {
@@ -379,8 +314,8 @@ std::int64_t PointsTotal(const RawFile& file, const TQuizData& data) {
 
 Problems FindProblems(const RawFile& file, const TQuizData& data,
                       const std::optional<std::string>& count_failure, char decimal_separator,
-                      std::size_t kept) {
-  ProblemFinder finder(file, data, decimal_separator, kept);
+                      const ActionNames& names, std::size_t kept) {
+  ProblemFinder finder(file, data, decimal_separator, names, kept);
   finder.Encoding();
   finder.LineEnds();
   finder.CodePage();
@@ -392,55 +327,6 @@ Problems FindProblems(const RawFile& file, const TQuizData& data,
     finder.Closing();
   }
   return finder.Take();
-}
-
-std::optional<std::string> Utf16Sign(std::string_view bytes) {
-  const std::string_view start = bytes.substr(0, 2);
-  if (start == "\xFF\xFE") return "личи по знака FF FE в началото";
-  if (start == "\xFE\xFF") return "личи по знака FE FF в началото";
-  // Without the mark: in UTF-16 every character below U+0100 (Latin
-  // letters, digits, blanks, line ends) has a NUL byte, always at even or
-  // always at odd places. A few NUL bytes are only odd text.
-  constexpr std::size_t kFewest = 16;
-  std::size_t nul_count = 0;
-  std::size_t parities[2] = {0, 0};
-  for (std::size_t at = bytes.find('\0'); at != std::string_view::npos;
-       at = bytes.find('\0', at + 1)) {
-    ++nul_count;
-    ++parities[at % 2];
-  }
-  const bool one_parity = parities[0] == 0 || parities[1] == 0;
-  if (nul_count >= kFewest && nul_count * 10 >= bytes.size() && one_parity) {
-    return "личи по байтовете 0x00 на всеки втори байт";
-  }
-  return std::nullopt;
-}
-
-std::string ShownText(std::string_view utf8, std::size_t limit) {
-  std::string shown;
-  std::size_t characters = 0;
-  for (std::size_t at = 0; at < utf8.size(); ++characters) {
-    if (characters == limit) return shown + "…";
-    const auto character = ReadUtf8Character(utf8, at);
-    const std::size_t length = character ? character->length : 1;
-    const unsigned char byte = static_cast<unsigned char>(utf8[at]);
-    if (byte == '\n') {
-      shown += "<LF>";
-    } else if (byte == '\t') {
-      shown += "<TAB>";
-    } else if (byte < 0x20 || byte == 0x7F || !character) {
-      static const char kHex[] = "0123456789ABCDEF";
-      shown += std::string("<0x") + kHex[byte >> 4] + kHex[byte & 0xF] + ">";
-    } else {
-      shown.append(utf8.substr(at, length));
-    }
-    at += length;
-  }
-  return shown;
-}
-
-std::string Quoted(std::string_view utf8, std::size_t limit) {
-  return "„" + ShownText(utf8, limit) + "“";
 }
 
 }  // namespace quiz

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading Moodle's Aiken and GIFT files into questions of a quiz file.
+#include "authoring/Moodle.h"
+
 #include <algorithm>
 
+#include "authoring/QuizText.h"
+#include "authoring/Wording.h"
+#include "core/QuizLayout.h"
 #include "runtime/Cp1251.h"
 #include "runtime/NumberText.h"
-#include "tools/quiz-check/Convert.h"
-#include "tools/quiz-check/Moodle.h"
 
 namespace quiz {
 namespace {
@@ -370,7 +373,7 @@ class GiftReader {
     result_.notices.push_back({line, std::move(message)});
   }
 
-  // The comments a GIFT file written by quiz-check carries; any other
+  // The comments a GIFT file written here carries; any other
   // comment is a comment.
   void Comment(std::string_view comment, std::int64_t line, GiftChunk& chunk) {
     const std::string text(Trim(comment));

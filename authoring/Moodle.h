@@ -13,8 +13,8 @@
 //
 // Readers take the Windows-1251 bytes with CR LF line ends that
 // ConvertToQuizFile makes of the teacher's UTF-8 file, so that characters
-// outside the code page are refused the same way as by --convert, and line
-// numbers are those of the teacher's file. Writers give UTF-8 with LF.
+// outside the code page are refused the same way as in any conversion, and
+// line numbers are those of the teacher's file. Writers give UTF-8 with LF.
 #pragma once
 
 #include <array>
@@ -24,8 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/ActionNames.h"
+#include "authoring/Problem.h"
+#include "authoring/RawFile.h"
 #include "core/QuizData.h"
-#include "tools/quiz-check/Check.h"
 
 namespace quiz {
 
@@ -76,7 +78,8 @@ struct ExportedFile {
 };
 
 // `file` is the quiz file whose load gave `data`: it gives the line numbers.
-ExportedFile WriteAiken(const TQuizData& data, const RawFile& file);
-ExportedFile WriteGift(const TQuizData& data, const RawFile& file);
+// `names` name the check, and the import's settings for what is lost.
+ExportedFile WriteAiken(const TQuizData& data, const RawFile& file, const ActionNames& names);
+ExportedFile WriteGift(const TQuizData& data, const RawFile& file, const ActionNames& names);
 
 }  // namespace quiz

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/quiz-check/Bands.h"
+#include "authoring/Bands.h"
 
 #include <cmath>
 #include <limits>
