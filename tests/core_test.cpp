@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,9 +12,11 @@
 #include "runtime/Failure.h"
 #include "core/Grade.h"
 #include "core/QuizData.h"
+#include "core/QuizFolder.h"
 #include "core/QuizProgress.h"
 #include "runtime/TextFile.h"
 #include "tests/support/FailureOf.h"
+#include "tests/support/TempFolder.h"
 
 namespace quiz {
 namespace {
@@ -207,6 +210,59 @@ TEST(LoadQuizFile, MissingFileChangesNothing) {
   EXPECT_FALSE(title_reported);
   EXPECT_FALSE(data.Title.has_value());
   EXPECT_EQ(data.tw, "tw");
+}
+
+// The quiz file of a folder by what the folder holds; a name ending in "/"
+// is a folder.
+TEST(QuizFileIn, TakesACaseVariantOnlyWhereTheExactNameIsMissing) {
+  static const struct {
+    Texts entries;
+    std::string chosen;
+  } cases[] = {
+      {{"main.tmz"}, "main.tmz"},
+      {{"MAIN.TMZ"}, "MAIN.TMZ"},
+      {{"Main.tmz", "other.tmz"}, "Main.tmz"},
+      {{"MAIN.TMZ", "main.tmz"}, "main.tmz"},
+      {{"MAIN.TMZ", "Main.Tmz"}, "main.tmz"},  // several: none of them
+      {{}, "main.tmz"},
+      {{"main.tmz.bak", "amain.tmz", "main.tm", "main_tmz"}, "main.tmz"},
+      {{"main.tmz/", "MAIN.TMZ"}, "main.tmz"},  // the exact name, even a folder
+      {{"MAIN.TMZ/"}, "MAIN.TMZ"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    std::string listed;
+    for (const std::string& entry : c.entries) {
+      listed += entry + " ";
+      if (entry.back() == '/') {
+        std::filesystem::create_directory(folder / entry);
+      } else {
+        folder.Write(entry, "quiz");
+      }
+    }
+    EXPECT_EQ(QuizFileIn(folder.Path()), folder / c.chosen) << listed;
+    EXPECT_EQ(QuizFileIn(folder.Path() + "/"), folder / c.chosen) << listed;
+    EXPECT_EQ(QuizFileOf(folder.Path()), folder / c.chosen) << listed;
+  }
+}
+
+TEST(QuizFileOf, TakesAnythingButAFolderAsTheQuizFile) {
+  TempFolder folder;
+  for (const std::string& path :
+       {folder.Write("Тест по история.txt", "quiz"), folder / "missing", folder / "missing/main.tmz"}) {
+    EXPECT_EQ(QuizFileOf(path), path);
+  }
+}
+
+// A folder whose quiz file cannot be opened gives the failure of a missing
+// main.tmz, exactly as without any folder.
+TEST(QuizFileOf, AFolderWithoutAQuizFileFailsAsAMissingFile) {
+  TempFolder folder;
+  folder.Write("MAIN.TMZ", "quiz");
+  folder.Write("main.TMZ", "quiz");
+  TQuizData data;
+  EXPECT_EQ(FailureOf([&] { LoadQuizFile(data, {}, QuizFileOf(folder.Path())); }),
+            "File not found");
 }
 
 // A quiz in memory: one entry per question in each list.

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/QuizFolder.h"
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "core/QuizData.h"
+
+namespace quiz {
+namespace {
+
+namespace fs = std::filesystem;
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string QuizFileIn(const std::string& folder) {
+  const fs::path base(folder);
+  const fs::path exact = base / kQuizFileName;
+  std::error_code error;
+  // Anything of the exact name, even a folder or a broken link, and a folder
+  // that cannot be looked into, are for the open to report.
+  if (fs::symlink_status(exact, error).type() != fs::file_type::not_found) return exact.string();
+
+  fs::path found;
+  int matches = 0;
+  fs::directory_iterator entry(folder.empty() ? fs::path(".") : base, error);
+  for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    const fs::path name = entry->path().filename();
+    if (SameIgnoringAsciiCase(name.string(), kQuizFileName)) {
+      found = base / name;
+      ++matches;
+    }
+  }
+  return !error && matches == 1 ? found.string() : exact.string();
+}
+
+std::string QuizFileOf(const std::string& file_or_folder) {
+  std::error_code error;
+  if (fs::is_directory(fs::status(file_or_folder, error))) return QuizFileIn(file_or_folder);
+  return file_or_folder;
+}
+
+}  // namespace quiz
