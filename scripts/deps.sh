@@ -13,10 +13,13 @@ run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-dejavu-extra)
 test_packages=(libgtest-dev xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
                dbus-daemon at-spi2-core python3-pyatspi strace openbox python3-xlib orca
                weston qt6-wayland
-               appstream desktop-file-utils man-db groff-base)
+               appstream desktop-file-utils man-db groff-base
+               xdg-utils libfile-mimeinfo-perl libglib2.0-bin libgtk-3-bin qt6-translations-l10n)
 bench_packages=(libbenchmark-dev hyperfine)
 coverage_packages=(gcovr)
-package_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xdotool imagemagick)
+package_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xdotool imagemagick
+                  openbox dbus-daemon x11-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin
+                  libgtk-3-bin)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -3,8 +3,9 @@
 # Builds the Debian package into build-package/ and checks it with lintian.
 #   scripts/package.sh         build and check
 #   scripts/package.sh --try   also install it on this machine (apt-get, as root
-#                              or through sudo) and take the example quiz with
-#                              the installed program under Xvfb
+#                              or through sudo), take the example quiz with the
+#                              installed program under Xvfb and open quizzes
+#                              with the desktop's tools
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +32,9 @@ if [ "${1:-}" = "--try" ]; then
   trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
   tests/e2e/with-xvfb.sh 1024x768 tests/e2e/take-quiz.sh /usr/bin/tamsor-quiz /usr/share/doc/tamsor-quiz/examples/main.tmz \
     build-package/artifacts
+  # Opening quizzes from the desktop: double-click, the menu, a Windows stick.
+  tests/e2e/with-xvfb.sh 1024x768 tests/packaging/open-from-desktop.sh / build-package/artifacts \
+    /usr/share/doc/tamsor-quiz/examples/main.tmz tests/data/three.tmz
   /usr/bin/quiz-check /usr/share/doc/tamsor-quiz/examples/main.tmz >/dev/null
   # A teacher's round trips with the installed quiz-check: to editable text
   # and back, and to Moodle's GIFT and back, each giving the same file.
