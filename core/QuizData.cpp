@@ -2,6 +2,8 @@
 #include "core/QuizData.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <limits>
 
 #include "core/QuizLayout.h"
@@ -68,6 +70,11 @@ void TextList::Append(std::string_view bytes) {
   trailing_empty_ = 0;
 }
 
+void TextList::Reserve(std::size_t entries, std::size_t bytes) {
+  bytes_.Reserve(bytes);
+  if (!wide_) narrow_ends_.Reserve(entries);
+}
+
 void TextList::Clear() {
   bytes_.Clear();
   narrow_ends_.Clear();
@@ -76,13 +83,31 @@ void TextList::Clear() {
   trailing_empty_ = 0;
 }
 
+namespace {
+
+void Load(TQuizData& data, TextFileReader& file, const std::function<void()>& title_read,
+          std::uintmax_t file_size);
+
+}  // namespace
+
 void LoadQuizFile(TQuizData& data, const std::function<void()>& title_read,
                   const std::string& path) {
   TextFileReader file(OpenFileSource(path));
-  LoadQuizFile(data, file, title_read);
+  // Only a hint for the lists' memory: a file that changes meanwhile is read
+  // as it is.
+  std::error_code unknown;
+  const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+  Load(data, file, title_read, unknown ? 0 : size);
+}
+
+void LoadQuizFile(TQuizData& data, TextFileReader& file, const std::function<void()>& title_read) {
+  Load(data, file, title_read, 0);
 }
 
 namespace {
+
+// After this many questions the loader foresees how large each list grows.
+constexpr std::int32_t kSampleQuestions = 256;
 
 // Reads the lines of a quiz file by their numbers, in rising order.
 class LineCursor {
@@ -120,9 +145,10 @@ class LineCursor {
   std::int64_t next_ = 1;
 };
 
-}  // namespace
-
-void LoadQuizFile(TQuizData& data, TextFileReader& file, const std::function<void()>& title_read) {
+// Fills `data` from `file`, whose size (0: unknown) bounds what a list can
+// hold.
+void Load(TQuizData& data, TextFileReader& file, const std::function<void()>& title_read,
+          std::uintmax_t file_size) {
   // A question's lists in the order of their lines.
   const struct {
     QuestionField field;
@@ -152,6 +178,22 @@ void LoadQuizFile(TQuizData& data, TextFileReader& file, const std::function<voi
       for (const auto& f : fields) f.list->AppendEmpty(count - k);
       break;
     }
+    if (k == kSampleQuestions && file_size != 0) {
+      // Filling fresh memory costs far more in small pages than in huge
+      // ones, and a list that grows from the heap into huge pages has
+      // filled megabytes of small pages first. So each list takes room at
+      // once for a quarter more than its entries and than the text its
+      // first questions foretell, never more than the file holds; room not
+      // written to stays free.
+      const double size = static_cast<double>(file_size);
+      const double entries = std::min(1.25 * count, size);
+      for (const auto& f : fields) {
+        const double text = 1.25 * static_cast<double>(f.list->TextBytes()) /
+                            kSampleQuestions * static_cast<double>(count);
+        f.list->Reserve(static_cast<std::size_t>(entries),
+                        static_cast<std::size_t>(std::min(text, size)));
+      }
+    }
     // Each entry goes from the reader's buffer into its list: one copy.
     for (const auto& f : fields) {
       f.list->Append(lines.View(QuestionLine(k, f.field), kMaxEntryLength));
@@ -163,5 +205,7 @@ void LoadQuizFile(TQuizData& data, TextFileReader& file, const std::function<voi
   data.tw = read_text(ClosingLine(questions, kTw));
   data.tri = read_text(ClosingLine(questions, kTri));
 }
+
+}  // namespace
 
 }  // namespace quiz

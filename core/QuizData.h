@@ -48,6 +48,15 @@ class TextList {
   // Appends `count` empty entries.
   void AppendEmpty(std::int64_t count) { trailing_empty_ += count; }
 
+  // The bytes of text the list holds.
+  std::size_t TextBytes() const { return bytes_.size(); }
+
+  // Makes room for `entries` entries of `bytes` bytes of text in all, so that
+  // a list known to grow large starts in memory of its final kind
+  // (runtime/LargeArray.h) instead of growing into it. Out of memory, raises
+  // std::bad_alloc; the list keeps its entries.
+  void Reserve(std::size_t entries, std::size_t bytes);
+
   void Clear();
 
  private:

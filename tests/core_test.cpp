@@ -186,6 +186,58 @@ TEST(LoadQuizFile, AHugeQuestionCountCostsNothingPastTheEndOfTheFile) {
   EXPECT_EQ(loaded.data.max, "");
 }
 
+// A large file makes the loader foresee, from its first questions, how much
+// each list will hold and take the room at once; what it stores must not
+// depend on that. Each file is loaded from its path (where the file's size
+// bounds the room taken) and from memory (where nothing is foreseen).
+TEST(LoadQuizFile, ALargeFileLoadsAsFromMemory) {
+  static const struct {
+    const char* name;
+    std::string count;
+    int questions;
+    std::size_t first_length;  // of the texts of the first 256 questions
+    std::size_t later_length;  // of those after them
+  } cases[] = {
+      {"as foretold, in huge pages", "1800", 1800, 2100, 2100},
+      {"longer than foretold", "600", 600, 10, 1000},
+      {"shorter than foretold", "600", 600, 1000, 1},
+      {"a count far beyond the file", "100000", 600, 50, 50},
+      {"the largest count", "2147483647", 300, 20, 20},
+  };
+  const TempFolder folder;
+  for (const auto& c : cases) {
+    Texts lines = Head(c.count);
+    for (int k = 0; k < c.questions; ++k) {
+      const std::string text =
+          std::to_string(k) + std::string(k < 256 ? c.first_length : c.later_length, 'x');
+      const Texts question = Question(text, std::string(1, "ABCD"[k % 4]), std::to_string(k % 7));
+      lines.insert(lines.end(), question.begin(), question.end());
+    }
+    const std::string bytes = CrLf(lines + Closing());
+    TQuizData from_file;
+    EXPECT_EQ(FailureOf([&] { LoadQuizFile(from_file, {}, folder.Write("main.tmz", bytes)); }),
+              std::nullopt)
+        << c.name;
+    const Loaded from_memory = Load(bytes);
+    ASSERT_EQ(from_memory.failure, std::nullopt) << c.name;
+    const TQuizData& expected = from_memory.data;
+    EXPECT_EQ(from_file.Questions.Count(), std::stoll(c.count)) << c.name;
+    for (auto list : {&TQuizData::Questions, &TQuizData::AnswersA, &TQuizData::AnswersB,
+                      &TQuizData::AnswersC, &TQuizData::AnswersD, &TQuizData::Correct,
+                      &TQuizData::Points}) {
+      const TextList& got = from_file.*list;
+      ASSERT_EQ(got.Count(), (expected.*list).Count()) << c.name;
+      for (std::int64_t k = 0; k < std::min<std::int64_t>(got.Count(), c.questions + 1); ++k) {
+        ASSERT_EQ(got.RawAt(k), (expected.*list).RawAt(k)) << c.name << ", entry " << k;
+      }
+    }
+    EXPECT_EQ(from_file.Questions.At(c.questions - 1).size(),
+              std::to_string(c.questions - 1).size() + c.later_length)
+        << c.name;
+    EXPECT_EQ(from_file.tri, expected.tri) << c.name;
+  }
+}
+
 TEST(LoadQuizFile, AReadErrorKeepsWhatWasStored) {
   const std::string bytes = CrLf(Head("2") + Question("Q0", "A", "1") + Question("Q1", "B", "2") +
                                  Closing());
