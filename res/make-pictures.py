@@ -10,6 +10,10 @@ Pictures (each also written at double resolution with the Qt "@2x" suffix):
   res/check.png           16x16   red check mark on purple (128,0,128) key
   res/check-disabled.png  16x16   the same check mark in greys
   res/paper.png           640x480 ruled yellow notebook paper with punched holes
+  res/icons/              the desktop's icons, with alpha, at 16 to 256 pixels
+                          and as SVG: tamsor-quiz-SIZE.png (the globe in a red
+                          frame) and application-x-tamsor-quiz-SIZE.png (a quiz
+                          file: a sheet with answers, the program's icon on it)
 
 Everything is drawn by this script (circles, polygons, lines, value noise),
 with seeded pseudo-random numbers, so the output is the same on every run.
@@ -666,6 +670,334 @@ def draw_paper(scale):
     return img
 
 
+
+# ---------------------------------------------------------------------------
+# 6. Desktop icons: the program and its quiz files, with alpha
+# ---------------------------------------------------------------------------
+# Drawn in unit coordinates (0..1 across the icon, y down) and supersampled at
+# every size, so that each size is sharp; the scalable SVG has the same shapes.
+
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+FRAME_RED = (200, 16, 16)
+FRAME_DARK = (130, 8, 8)
+GLOBE_LINE = (24, 32, 72)
+SEA = (16, 80, 192)
+LAND = (128, 136, 32)
+SHEET = (252, 252, 248)
+SHEET_LINE = (110, 112, 124)
+FOLD = (214, 216, 222)
+ROW = (150, 160, 190)
+
+# The program's icon: a globe in a red frame with rounded corners.
+APP_SQUARE = (0.06, 0.06, 0.94, 0.94, 0.16)      # left, top, right, bottom, corner radius
+APP_FRAME = 0.085                                 # the red band, of the icon's width
+APP_GLOBE = (0.5, 0.5, 0.285)                     # centre x, y, radius
+
+# The quiz file's icon: a sheet with a folded corner, four answer rows (the
+# second chosen), and the program's icon small in its lower right.
+SHEET_BOX = (0.14, 0.04, 0.86, 0.96, 0.22)       # left, top, right, bottom, fold
+ROWS_Y = (0.20, 0.31, 0.42, 0.53)
+ROW_X = (0.24, 0.30, 0.72)                         # the circle's centre, the bar's ends
+BADGE = (0.44, 0.55, 0.94, 1.05)                  # where the program's icon sits
+
+
+def rounded_box_distance(x, y, box):
+    """Signed distance to a rounded rectangle (negative inside)."""
+    l, t, r, b, rad = box
+    cx, cy = (l + r) / 2, (t + b) / 2
+    hx, hy = (r - l) / 2 - rad, (b - t) / 2 - rad
+    qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
+    ox, oy = max(qx, 0.0), max(qy, 0.0)
+    return math.sqrt(ox * ox + oy * oy) + min(max(qx, qy), 0.0) - rad
+
+
+def globe_colour(maps, gx, gy, R, x, y, rot=rotation(20.0, -30.0)):
+    """The lit globe at (x, y), or None outside it."""
+    nx, ny = (x - gx) / R, -(y - gy) / R
+    rr = nx * nx + ny * ny
+    if rr >= 1.0:
+        return None
+    nz = math.sqrt(1.0 - rr)
+    px, py, pz = rot(nx, ny, nz)
+    h, _, _ = maps.sample(math.atan2(px, pz), math.asin(clamp(py, -1.0, 1.0)))
+    lit = clamp(0.35 + 0.75 * (nx * -0.55 + ny * 0.55 + nz * 0.63), 0.25, 1.15)
+    base = LAND if h > maps.sea else SEA
+    col = tuple(c * lit for c in base)
+    if lit > 1.0:
+        col = mix(col, (255, 255, 255), (lit - 1.0) * 1.6)
+    return col
+
+
+def app_icon_scene(maps, px, place=(0.0, 0.0, 1.0)):
+    """The program's icon as a function of a point: (colour, alpha). `px` is
+    one pixel in unit coordinates; `place` puts the icon at (x, y) scaled."""
+    ox, oy, k = place
+    frame = max(APP_FRAME, 1.2 * px / k)
+    line = max(0.02, 0.7 * px / k)
+    gx, gy, R = APP_GLOBE
+
+    def scene(x, y):
+        x, y = (x - ox) / k, (y - oy) / k
+        d = rounded_box_distance(x, y, APP_SQUARE)
+        if d > 0:
+            return None
+        if d > -frame:
+            return FRAME_DARK if d > -line * 0.6 else FRAME_RED
+        dx, dy = x - gx, y - gy
+        r = math.sqrt(dx * dx + dy * dy)
+        if r <= R:
+            return globe_colour(maps, gx, gy, R, x, y)
+        if r <= R + line:
+            return GLOBE_LINE
+        sx, sy = dx - 0.035, dy - 0.035
+        if sx * sx + sy * sy <= (R + line) ** 2:
+            return (208, 208, 212)
+        return (255, 255, 255)
+    return scene
+
+
+def quiz_icon_scene(maps, px):
+    l, t, r, b, fold = SHEET_BOX
+    line = max(0.018, 0.9 * px)
+    bl, bt, br, bb = BADGE
+    badge = app_icon_scene(maps, px, (bl, bt, br - bl))
+    bar = max(0.035, 1.0 * px)
+    dot = max(0.04, 1.2 * px)
+
+    def scene(x, y):
+        c = badge(x, y)
+        if c is not None:
+            return c
+        if x < l or x > r or y < t or y > b:
+            return None
+        # The folded corner: beyond the fold's diagonal the sheet is cut away.
+        u, v = x - (r - fold), (t + fold) - y
+        if u > 0 and v > 0:
+            if u + v > fold:
+                return None
+            edge = (fold - (u + v)) / math.sqrt(2)
+            return SHEET_LINE if edge < line or u < line * 0.7 or v < line * 0.7 else FOLD
+        if x < l + line or x > r - line or y < t + line or y > b - line:
+            return SHEET_LINE
+        if u > -line and v > 0 and y < t + fold:
+            return SHEET_LINE
+        if v > -line and u > 0 and x > r - fold:
+            return SHEET_LINE
+        cx, x0, x1 = ROW_X
+        for i, ry in enumerate(ROWS_Y):
+            dd = math.hypot(x - cx, y - ry)
+            if dd <= dot:
+                if i == 1 and dd <= dot * 0.55:
+                    return FRAME_RED
+                return ROW if dd > dot * 0.55 else SHEET
+            if x0 <= x <= x1 * (0.8 if i % 2 else 1.0) and abs(y - ry) <= bar / 2:
+                return ROW
+        return SHEET
+    return scene
+
+
+def render(size, scene, n=4):
+    """Supersampled n x n: RGBA rows (straight alpha)."""
+    rows = []
+    inv = 1.0 / size
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            acc = [0.0, 0.0, 0.0]
+            cover = 0
+            for sy in range(n):
+                for sx in range(n):
+                    c = scene((x + (sx + 0.5) / n) * inv, (y + (sy + 0.5) / n) * inv)
+                    if c is not None:
+                        acc[0] += c[0]
+                        acc[1] += c[1]
+                        acc[2] += c[2]
+                        cover += 1
+            if cover:
+                row += bytes(to_byte((acc[0] / cover, acc[1] / cover, acc[2] / cover)))
+                row.append(int(255 * cover / (n * n) + 0.5))
+            else:
+                row += b"\0\0\0\0"
+        rows.append(row)
+    return rows
+
+
+def write_rgba_png(path, size, rows):
+    def chunk(tag, data):
+        c = struct.pack(">I", len(data)) + tag + data
+        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(_filter_rows(rows, 4), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+    return len(png)
+
+
+def land_contours(maps, gx, gy, R, n=72):
+    """The globe's land as closed polygons (unit coordinates), by marching
+    squares over the visible disk; sea all round the grid closes them."""
+    rot = rotation(20.0, -30.0)
+
+    def value(i, j):
+        if i in (0, n) or j in (0, n):
+            return -1.0
+        nx, ny = -1.0 + 2.0 * i / n, 1.0 - 2.0 * j / n
+        rr = math.sqrt(nx * nx + ny * ny)
+        if rr > 0.999:
+            nx, ny = nx * 0.999 / rr, ny * 0.999 / rr
+        nz = math.sqrt(max(0.0, 1.0 - nx * nx - ny * ny))
+        px, py, pz = rot(nx, ny, nz)
+        h, _, _ = maps.sample(math.atan2(px, pz), math.asin(clamp(py, -1.0, 1.0)))
+        return h - maps.sea
+
+    v = [[value(i, j) for j in range(n + 1)] for i in range(n + 1)]
+
+    def point(edge):
+        i, j, kind = edge
+        a = v[i][j]
+        b = v[i + 1][j] if kind == "h" else v[i][j + 1]
+        t = a / (a - b)
+        x, y = (i + t, j) if kind == "h" else (i, j + t)
+        return (gx - R + 2 * R * x / n, gy - R + 2 * R * y / n)
+
+    links = {}
+    for i in range(n):
+        for j in range(n):
+            top, bottom = (i, j, "h"), (i, j + 1, "h")
+            left, right = (i, j, "v"), (i + 1, j, "v")
+            crossed = [e for e, (p, q) in ((top, ((i, j), (i + 1, j))),
+                                           (right, ((i + 1, j), (i + 1, j + 1))),
+                                           (bottom, ((i, j + 1), (i + 1, j + 1))),
+                                           (left, ((i, j), (i, j + 1))))
+                       if (v[p[0]][p[1]] > 0) != (v[q[0]][q[1]] > 0)]
+            # Two or four crossings; a saddle pairs them in order round the cell.
+            for a, b in zip(crossed[0::2], crossed[1::2]):
+                links.setdefault(a, []).append(b)
+                links.setdefault(b, []).append(a)
+    loops, seen = [], set()
+    for start in links:
+        if start in seen:
+            continue
+        loop, prev, here = [start], None, start
+        seen.add(start)
+        while True:
+            nxt = [e for e in links[here] if e != prev and e not in seen]
+            if not nxt:
+                break
+            prev, here = here, nxt[0]
+            seen.add(here)
+            loop.append(here)
+        if len(loop) > 2:
+            loops.append([point(e) for e in loop])
+    return loops
+
+
+def svg_app_icon(maps, place=(0.0, 0.0, 1.0), ids="app"):
+    """The program's icon as SVG elements, in a 256 unit square."""
+    ox, oy, k = place
+    S = 256.0 * k
+
+    def X(u):
+        return "%.2f" % (256.0 * ox + S * u)
+
+    def Y(u):
+        return "%.2f" % (256.0 * oy + S * u)
+
+    def L(u):
+        return "%.2f" % (S * u)
+    l, t, r, b, rad = APP_SQUARE
+    gx, gy, R = APP_GLOBE
+    line = 0.02
+    f = APP_FRAME
+    paths = []
+    for loop in land_contours(maps, gx, gy, R):
+        paths.append("M" + " L".join("%s %s" % (X(x), Y(y)) for x, y in loop) + "Z")
+    return "\n".join([
+        '<defs>',
+        '  <clipPath id="%s-disk"><circle cx="%s" cy="%s" r="%s"/></clipPath>' % (ids, X(gx), Y(gy), L(R)),
+        '  <radialGradient id="%s-light" cx="%s" cy="%s" r="%s" gradientUnits="userSpaceOnUse">' % (
+            ids, X(gx - 0.45 * R), Y(gy - 0.45 * R), L(1.5 * R)),
+        '    <stop offset="0" stop-color="#ffffff" stop-opacity="0.45"/>',
+        '    <stop offset="0.45" stop-color="#ffffff" stop-opacity="0"/>',
+        '    <stop offset="1" stop-color="#000020" stop-opacity="0.55"/>',
+        '  </radialGradient>',
+        '</defs>',
+        '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="#%02x%02x%02x"/>' % (
+            X(l), Y(t), L(r - l), L(b - t), L(rad), *FRAME_RED),
+        '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="none" stroke="#%02x%02x%02x" stroke-width="%s"/>' % (
+            X(l + line * 0.3), Y(t + line * 0.3), L(r - l - line * 0.6), L(b - t - line * 0.6),
+            L(rad - line * 0.3), *FRAME_DARK, L(line * 0.6)),
+        '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="#ffffff"/>' % (
+            X(l + f), Y(t + f), L(r - l - 2 * f), L(b - t - 2 * f), L(max(rad - f, 0.0))),
+        '<circle cx="%s" cy="%s" r="%s" fill="#d0d0d4"/>' % (X(gx + 0.035), Y(gy + 0.035), L(R + line)),
+        '<circle cx="%s" cy="%s" r="%s" fill="#%02x%02x%02x"/>' % (X(gx), Y(gy), L(R + line), *GLOBE_LINE),
+        '<circle cx="%s" cy="%s" r="%s" fill="#%02x%02x%02x"/>' % (X(gx), Y(gy), L(R), *SEA),
+        '<path clip-path="url(#%s-disk)" fill-rule="evenodd" fill="#%02x%02x%02x" d="%s"/>' % (
+            ids, *LAND, " ".join(paths)),
+        '<circle cx="%s" cy="%s" r="%s" fill="url(#%s-light)"/>' % (X(gx), Y(gy), L(R), ids),
+    ])
+
+
+def svg_quiz_icon(maps):
+    l, t, r, b, fold = SHEET_BOX
+
+    def P(u):
+        return "%.2f" % (256.0 * u)
+    hexc = "#%02x%02x%02x"
+    line = 0.018
+    parts = [
+        '<path d="M%s %s L%s %s L%s %s L%s %s L%s %s Z" fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round"/>' % (
+            P(l), P(t), P(r - fold), P(t), P(r), P(t + fold), P(r), P(b), P(l), P(b),
+            hexc % SHEET, hexc % SHEET_LINE, P(line)),
+    ]
+    cx, x0, x1 = ROW_X
+    for i, ry in enumerate(ROWS_Y):
+        parts.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (P(cx), P(ry), P(0.04), hexc % ROW))
+        parts.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (
+            P(cx), P(ry), P(0.022), hexc % (FRAME_RED if i == 1 else SHEET)))
+        end = x1 * (0.8 if i % 2 else 1.0)
+        parts.append('<rect x="%s" y="%s" width="%s" height="%s" fill="%s"/>' % (
+            P(x0), P(ry - 0.0175), P(end - x0), P(0.035), hexc % ROW))
+    # The fold over the end of the first row, as in the pixels.
+    parts.append('<path d="M%s %s L%s %s L%s %s Z" fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round"/>' % (
+        P(r - fold), P(t), P(r - fold), P(t + fold), P(r), P(t + fold),
+        hexc % FOLD, hexc % SHEET_LINE, P(line)))
+    bl, bt, br, _ = BADGE
+    parts.append(svg_app_icon(maps, (bl, bt, br - bl), "badge"))
+    return "\n".join(parts)
+
+
+def write_svg(path, body):
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<!-- SPDX-License-Identifier: GPL-3.0-or-later -->\n'
+            '<!-- Drawn by res/make-pictures.py. -->\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">\n'
+            + body + '\n</svg>\n')
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return len(text)
+
+
+def draw_desktop_icons(maps):
+    """res/icons/: tamsor-quiz-SIZE.png and application-x-tamsor-quiz-SIZE.png
+    at every size of ICON_SIZES, and each as .svg."""
+    folder = os.path.join(RES_DIR, "icons")
+    os.makedirs(folder, exist_ok=True)
+    for name, scene_of, svg in (("tamsor-quiz", app_icon_scene, svg_app_icon),
+                                ("application-x-tamsor-quiz", quiz_icon_scene, svg_quiz_icon)):
+        for size in ICON_SIZES:
+            fname = "%s-%d.png" % (name, size)
+            n = 6 if size <= 32 else 4
+            length = write_rgba_png(os.path.join(folder, fname), size,
+                                    render(size, scene_of(maps, 1.0 / size), n))
+            print("%-44s %4dx%-4d %7d bytes" % ("res/icons/" + fname, size, size, length))
+        fname = name + ".svg"
+        length = write_svg(os.path.join(folder, fname), svg(maps))
+        print("%-44s %9s %7d bytes" % ("res/icons/" + fname, "scalable", length))
+
 # ---------------------------------------------------------------------------
 
 def main():
@@ -684,6 +1016,7 @@ def main():
             fname = name + ("@2x" if scale == 2 else "") + ".png"
             size = write_png(os.path.join(RES_DIR, fname), img)
             print("%-24s %4dx%-4d %7d bytes" % ("res/" + fname, img.w, img.h, size))
+    draw_desktop_icons(maps)
 
 
 if __name__ == "__main__":

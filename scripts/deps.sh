@@ -14,7 +14,8 @@ test_packages=(libgtest-dev xvfb xdotool x11-utils imagemagick clang libclang-rt
                dbus-daemon at-spi2-core python3-pyatspi strace openbox python3-xlib orca
                weston qt6-wayland
                appstream desktop-file-utils man-db groff-base
-               xdg-utils libfile-mimeinfo-perl libglib2.0-bin libgtk-3-bin qt6-translations-l10n)
+               xdg-utils libfile-mimeinfo-perl libglib2.0-bin libgtk-3-bin qt6-translations-l10n
+               libxml2-utils)
 bench_packages=(libbenchmark-dev hyperfine)
 coverage_packages=(gcovr)
 package_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xdotool imagemagick

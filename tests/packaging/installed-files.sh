@@ -5,7 +5,7 @@
 # there: both manual pages in English and Bulgarian, which man reads without
 # a warning; the AppStream
 # metainfo, valid together with the desktop entry installed beside it; the
-# desktop entry itself.
+# desktop entry itself; the icons; the quiz file's type.
 #   installed-files.sh BUILD_DIR
 set -euo pipefail
 
@@ -46,5 +46,19 @@ fi
 
 desktop-file-validate "$share/applications/tamsor-quiz.desktop" || fail "desktop-file-validate"
 
-[ "$failed" -eq 0 ] && echo "installed files: manual pages, metainfo and desktop entry are valid"
+# The icons of the program and of its file type: every size a menu or a file
+# manager asks for, with alpha, and scalable.
+for icon in apps/tamsor-quiz mimetypes/application-x-tamsor-quiz; do
+  for size in 16 22 24 32 48 64 128 256; do
+    file="$share/icons/hicolor/${size}x${size}/$icon.png"
+    got="$(identify -format '%wx%h %[channels]' "$file" 2>/dev/null || echo missing)"
+    [ "$got" = "${size}x${size} srgba" ] || fail "$file: $got, wanted ${size}x${size} srgba"
+  done
+  file="$share/icons/hicolor/scalable/$icon.svg"
+  xmllint --noout "$file" 2>/dev/null || fail "$file is not well-formed SVG"
+done
+# The quiz file's type, as shared-mime-info reads it.
+xmllint --noout "$share/mime/packages/tamsor-quiz.xml" || fail "tamsor-quiz.xml"
+
+[ "$failed" -eq 0 ] && echo "installed files: manual pages, metainfo, desktop entry, icons and file type are valid"
 exit "$failed"
