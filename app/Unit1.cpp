@@ -40,6 +40,17 @@ QRadioButton* MakeAnswer(const char* name, const char* text, QRect geometry, QWi
   return answer;
 }
 
+// Puts an answer's text in its option button. An answer that shows nothing
+// would leave a screen reader nothing to read, and Orca reads the question in
+// its place: such an answer is named by its letter, e.g. "В: празен отговор".
+void SetAnswer(QRadioButton* answer, const char* letter, const std::string& text) {
+  const QString shown = QString::fromStdString(text);
+  answer->setText(shown);
+  answer->setAccessibleName(StripMnemonics(shown).trimmed().isEmpty()
+                                ? QString::fromUtf8(letter) + QStringLiteral(": празен отговор")
+                                : QString());
+}
+
 }  // namespace
 
 TForm1::TForm1(const std::string& quiz_path, std::function<void()> quiz_ended)
@@ -61,6 +72,9 @@ TForm1::TForm1(const std::string& quiz_path, std::function<void()> quiz_ended)
   Panel1->setGeometry(0, 0, 481, 49);
   SetColours(Panel1, kPanelColour);
   Panel1->SetText("PLEASE WAIT...");
+  // A screen reader reads the window's caption when the window comes up, but
+  // not its panel; the two differ before a quiz is loaded.
+  setAccessibleDescription(Panel1->accessibleName());
 
   StaticText1 = new MnemonicLabel(QStringLiteral("StaticText1"),
                                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, this);
@@ -72,6 +86,7 @@ TForm1::TForm1(const std::string& quiz_path, std::function<void()> quiz_ended)
   RadioButton2 = MakeAnswer("RadioButton2", "B", QRect(92, 168, 297, 25), this);
   RadioButton3 = MakeAnswer("RadioButton3", "C", QRect(92, 192, 297, 17), this);
   RadioButton4 = MakeAnswer("RadioButton4", "D", QRect(92, 209, 297, 18), this);
+  DescribeAnswers();
 
   SpeedButton1 = new SpeedButton(QStringLiteral("SpeedButton1"),
                                  QStringLiteral("СЛЕДВАЩ ВЪПРОС"), pictures::kCheck,
@@ -95,6 +110,7 @@ void TForm1::FormCreate(const std::string& quiz_path) {
                                       .toStdString();
         SetCaption(this, title);
         Panel1->SetText(title);
+        setAccessibleDescription(Panel1->accessibleName());
       },
       quiz_path);
   progress_.Index = 0;
@@ -103,14 +119,18 @@ void TForm1::FormCreate(const std::string& quiz_path) {
 
 void TForm1::ShowQuestion(std::int32_t k) {
   StaticText1->SetText(data_.Questions.At(k));
+  DescribeAnswers();
+  SetAnswer(RadioButton1, "А", data_.AnswersA.At(k));
+  SetAnswer(RadioButton2, "Б", data_.AnswersB.At(k));
+  SetAnswer(RadioButton3, "В", data_.AnswersC.At(k));
+  SetAnswer(RadioButton4, "Г", data_.AnswersD.At(k));
+}
+
+void TForm1::DescribeAnswers() {
   // A screen reader reads the question after whichever answer is focused.
   for (QRadioButton* answer : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
     answer->setAccessibleDescription(StaticText1->accessibleName());
   }
-  RadioButton1->setText(QString::fromStdString(data_.AnswersA.At(k)));
-  RadioButton2->setText(QString::fromStdString(data_.AnswersB.At(k)));
-  RadioButton3->setText(QString::fromStdString(data_.AnswersC.At(k)));
-  RadioButton4->setText(QString::fromStdString(data_.AnswersD.At(k)));
 }
 
 std::optional<char> TForm1::CheckedLetter() const {
@@ -160,8 +180,20 @@ QRadioButton* TForm1::AnswerForKey(const QKeyEvent& event) const {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
+  QWidget* const focused = focusWidget();
+  HandleKey(event);
+  // Once a key has moved the focus, the focused control shows a focus mark,
+  // as Tab and the arrow keys already make Qt do.
+  if (focusWidget() != focused) setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void TForm1::HandleKey(QKeyEvent* event) {
   const bool alt = event->modifiers().testFlag(Qt::AltModifier);
-  if (!alt && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+  const int key = event->key();
+  // Space comes here from the button when it has the focus (Tab), and
+  // presses it as Enter does.
+  if (!alt && (key == Qt::Key_Return || key == Qt::Key_Enter ||
+               (key == Qt::Key_Space && focusWidget() == SpeedButton1))) {
     // Holding Enter down must not race through the quiz.
     if (!repeats_.IsRepeat(*event)) RunGuarded([this] { SpeedButton1Click(); });
     return;

@@ -4,7 +4,9 @@
 //
 // Keys: Enter does what a click on the button does; 1 to 4, the Latin A to D
 // and the Cyrillic А, Б, В, Г choose an answer (not with Alt, which is left to
-// the "&" shortcuts of the answer texts).
+// the "&" shortcuts of the answer texts). The arrow keys move between the
+// answers, Tab and Shift+Tab between the answers and the button, and Space
+// on the button presses it.
 #pragma once
 
 #include <QWidget>
@@ -56,7 +58,9 @@ class TForm1 : public QWidget {
   void FormCreate(const std::string& quiz_path);
   std::optional<char> CheckedLetter() const;
   QRadioButton* AnswerForKey(const QKeyEvent& event) const;
+  void HandleKey(QKeyEvent* event);
   void UncheckAll();
+  void DescribeAnswers();
 
   TQuizData data_;
   TQuizProgress progress_;

@@ -104,6 +104,19 @@ void TForm2::keyReleaseEvent(QKeyEvent* event) {
   QDialog::keyReleaseEvent(event);
 }
 
+bool TForm2::focusNextPrevChild(bool next) {
+  const bool moved = QDialog::focusNextPrevChild(next);
+  // "Добре" is the only control Tab stops at, so Qt leaves the focus where
+  // it is and a screen reader says nothing: Tab reads it out again, and
+  // marks it.
+  if (focusWidget() == SpeedButton1) {
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    SpeedButton1->update();
+    TakeFocus(SpeedButton1);
+  }
+  return moved;
+}
+
 void TForm2::showEvent(QShowEvent* event) {
   shown_at_ = clock_();
   QDialog::showEvent(event);
@@ -114,6 +127,7 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
+    case Qt::Key_Space:  // from "Добре", which has the focus
       // A repeat belongs to a key held down, maybe since before the window
       // appeared (Enter held on the last question); a press right after it
       // appeared is most likely the second half of a double press meant for

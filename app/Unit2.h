@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The result window: the points scored and the grade, on notebook paper.
-// "Добре", the close box, Enter and Escape close it; a key only once the
-// window has been up for half a second, and never a repeat of a key held
-// down, so that Enter held or pressed twice on the last question cannot
-// close it before the learner has seen the grade.
+// "Добре", the close box, Enter, Escape and Space (on "Добре", which takes
+// the focus) close it; a key only once the window has been up for half a
+// second, and never a repeat of a key held down, so that Enter held or
+// pressed twice on the last question cannot close it before the learner has
+// seen the grade.
 #pragma once
 
 #include <QDialog>
@@ -45,6 +46,7 @@ class TForm2 : public QDialog {
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void FormShow();

@@ -28,6 +28,7 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "res/Pictures.h"
+#include "toolkit/Buttons.h"
 #include "toolkit/Guard.h"
 #include "toolkit/Widgets.h"
 
@@ -274,7 +275,8 @@ TEST_F(QuestionWindow, KeepsItsLayout) {
     EXPECT_EQ(form.findChild<QWidget*>(c.name)->geometry(), c.geometry) << c.name;
   }
   auto* next = form.findChild<QToolButton*>("SpeedButton1");
-  EXPECT_EQ(next->focusPolicy(), Qt::NoFocus);
+  // Tab reaches it; a click leaves the focus where it is.
+  EXPECT_EQ(next->focusPolicy(), Qt::TabFocus);
   EXPECT_TRUE(next->autoRaise());
   EXPECT_FALSE(next->icon().isNull());
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0, 64, 128));
@@ -729,6 +731,235 @@ TEST_F(Keyboard, EnterFailsLikeAClick) {
             std::vector<std::string>{"box Tamsor Quiz: 'десет' is not a valid integer value."});
   EXPECT_EQ(Text(&form, "StaticText1"), "Първи");
   EXPECT_TRUE(Answer(&form, 2)->isChecked());
+}
+
+// A key as a test script names it.
+struct Key {
+  int code;
+  const char16_t* text;
+  Qt::KeyboardModifiers modifiers;
+};
+constexpr Key kTab{Qt::Key_Tab, u"\t", {}};
+constexpr Key kShiftTab{Qt::Key_Backtab, u"", Qt::ShiftModifier};
+constexpr Key kUp{Qt::Key_Up, u"", {}};
+constexpr Key kDown{Qt::Key_Down, u"", {}};
+constexpr Key kLeft{Qt::Key_Left, u"", {}};
+constexpr Key kRight{Qt::Key_Right, u"", {}};
+constexpr Key kSpace{Qt::Key_Space, u" ", {}};
+constexpr Key kOne{Qt::Key_1, u"1", {}};
+constexpr Key kThree{Qt::Key_3, u"3", {}};
+constexpr Key kFour{Qt::Key_4, u"4", {}};
+
+void Press(QWidget* window, const Key& key) {
+  Press(window, key.code, QString::fromUtf16(key.text), key.modifiers);
+}
+
+SpeedButton* Button(QWidget* window) {
+  return dynamic_cast<SpeedButton*>(window->findChild<QToolButton*>("SpeedButton1"));
+}
+
+// Tab and Shift+Tab go between the answers, one stop at the focused answer,
+// and the button, both ways round.
+TEST_F(Keyboard, TabGoesBetweenTheAnswersAndTheButton) {
+  static const struct {
+    const char* name;
+    std::vector<Key> keys;
+    const char* focused;
+  } cases[] = {
+      {"Tab", {kTab}, "SpeedButton1"},
+      {"Tab twice", {kTab, kTab}, "RadioButton1"},
+      {"Shift+Tab", {kShiftTab}, "SpeedButton1"},
+      {"Tab, Shift+Tab", {kTab, kShiftTab}, "RadioButton1"},
+      {"3, Tab, Shift+Tab: back to the chosen answer", {kThree, kTab, kShiftTab}, "RadioButton3"},
+      {"Down, Tab, Tab", {kDown, kTab, kTab}, "RadioButton2"},
+  };
+  for (const auto& c : cases) {
+    Open("/three.tmz");
+    TForm1& form = Form1();
+    for (const Key& key : c.keys) Press(&form, key);
+    ASSERT_NE(form.focusWidget(), nullptr) << c.name;
+    EXPECT_EQ(form.focusWidget()->objectName().toStdString(), c.focused) << c.name;
+    EXPECT_EQ(Text(&form, "StaticText1"), "Колко е 2 + 2?") << c.name;
+  }
+}
+
+// Space on the button presses it, as Enter does; held down, it presses once.
+// In the result window "Добре" has the focus, and Space closes it as Enter.
+TEST_F(Keyboard, SpaceOnTheButtonMovesOnAndClosesTheResultWindow) {
+  Open("/three.tmz");
+  ModalWatcher& watcher = Watcher();
+  TForm1& form = Form1();
+  watcher.result_key = Qt::Key_Space;
+  Press(&form, kTab);
+  Press(&form, kSpace);
+  EXPECT_EQ(Text(&form, "StaticText1"), "Коя е столицата на България?");
+  EXPECT_EQ(form.focusWidget(), Answer(&form, 1));
+  Press(&form, kTab);
+  QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", /*autorep=*/true);
+  QApplication::sendEvent(form.focusWidget(), &held);
+  EXPECT_EQ(Text(&form, "StaticText1"), "Коя е столицата на България?");
+  Press(&form, kSpace);
+  EXPECT_EQ(Text(&form, "StaticText1"), "Кой цвят е небето?");
+  EXPECT_TRUE(watcher.seen.empty());
+  Press(&form, kTab);
+  Press(&form, kSpace);
+  EXPECT_EQ(watcher.seen, std::vector<std::string>{"result 0 Слаб(2)"});
+  EXPECT_FALSE(Form2().isVisible());
+  EXPECT_FALSE(form.isVisible());
+}
+
+// The answers stand in one column: Left and Right move as Up and Down, with
+// the choice when the answer left is chosen, and no further than A or D.
+TEST_F(Keyboard, LeftAndRightMoveBetweenTheAnswersAsUpAndDown) {
+  static const struct {
+    const char* name;
+    std::vector<Key> keys;
+    int focused;
+    int checked;  // 0: none
+  } cases[] = {
+      {"Right from A", {kRight}, 2, 0},
+      {"Right, Right, Left", {kRight, kRight, kLeft}, 2, 0},
+      {"Left on A stays", {kLeft}, 1, 0},
+      {"Right from a chosen A chooses B", {kOne, kRight}, 2, 2},
+      {"Left from a chosen C chooses B", {kThree, kLeft}, 2, 2},
+      {"Right on a chosen D stays", {kFour, kRight}, 4, 4},
+  };
+  for (const auto& c : cases) {
+    for (const bool vertical : {false, true}) {
+      const std::string name = std::string(c.name) + (vertical ? ", as Up and Down" : "");
+      Open("/three.tmz");
+      TForm1& form = Form1();
+      for (const Key& key : c.keys) {
+        const bool sideways = key.code == Qt::Key_Left || key.code == Qt::Key_Right;
+        Press(&form, !vertical || !sideways ? key : key.code == Qt::Key_Left ? kUp : kDown);
+      }
+      EXPECT_EQ(form.focusWidget(), Answer(&form, c.focused)) << name;
+      for (int number = 1; number <= 4; ++number) {
+        EXPECT_EQ(Answer(&form, number)->isChecked(), number == c.checked) << name << " " << number;
+      }
+    }
+  }
+}
+
+// Both windows look as they always have until a key moves the focus; then
+// the focused control shows a focus mark. Tab in the result window, whose
+// only stop is "Добре", marks it and tells screen readers again.
+TEST_F(Keyboard, FocusMarksShowOnceAKeyHasMovedTheFocus) {
+  Open("/three.tmz");
+  TForm1& form = Form1();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  SpeedButton* next = Button(&form);
+  const QImage unmarked = next->grab().toImage();
+  const QImage answer = Answer(&form, 1)->grab().toImage();
+  EXPECT_FALSE(form.testAttribute(Qt::WA_KeyboardFocusChange));
+  Press(&form, kTab);
+  EXPECT_TRUE(next->ShowsFocusMark());
+  EXPECT_NE(next->grab().toImage(), unmarked);
+  Press(&form, kShiftTab);
+  EXPECT_FALSE(next->ShowsFocusMark());
+  EXPECT_EQ(next->grab().toImage(), unmarked);
+  EXPECT_NE(Answer(&form, 1)->grab().toImage(), answer);
+
+  // A digit that moves the focus marks the answer it chose, too.
+  Open("/three.tmz");
+  Press(&Form1(), kThree);
+  EXPECT_TRUE(Form1().testAttribute(Qt::WA_KeyboardFocusChange));
+
+  Open("/three.tmz");
+  std::vector<bool> marked;
+  std::vector<bool> same_look;
+  std::vector<bool> focused;
+  Watcher().at_result = [&](QWidget* result) {
+    SpeedButton* ok = Button(result);
+    focused.push_back(QTest::qWaitFor([&] { return ok->hasFocus(); }));
+    const QImage with_focus = ok->grab().toImage();
+    ok->clearFocus();
+    same_look.push_back(ok->grab().toImage() == with_focus);
+    ok->setFocus();
+    for (const Key& key : {kTab, kShiftTab}) {
+      Press(result, key);
+      focused.push_back(result->focusWidget() == ok);
+      marked.push_back(ok->ShowsFocusMark() && ok->grab().toImage() != with_focus);
+    }
+    QTest::mouseClick(ok, Qt::LeftButton);
+  };
+  for (int i = 0; i < 3; ++i) Press(&Form1(), Qt::Key_Return, "\r");
+  EXPECT_EQ(focused, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(same_look, std::vector<bool>{true});
+  EXPECT_EQ(marked, (std::vector<bool>{true, true}));
+}
+
+// An answer that shows nothing is named by its letter for screen readers;
+// the window shows it empty all the same.
+TEST_F(Keyboard, EmptyAnswersAreNamedByTheirLetter) {
+  Open("/keys.tmz");
+  TForm1& form = Form1();
+  Press(&form, Qt::Key_Return, "\r");
+  ASSERT_EQ(Text(&form, "StaticText1"), "Вярно ли е, че Земята е кръгла?");
+  static const struct {
+    int number;
+    const char* shown;
+    const char* spoken;
+  } answers[] = {
+      {1, "Да", "Да"},
+      {2, "Не", "Не"},
+      {3, "", "В: празен отговор"},
+      {4, "   ", "Г: празен отговор"},
+  };
+  for (const auto& a : answers) {
+    EXPECT_EQ(Answer(&form, a.number)->text().toStdString(), a.shown) << a.number;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Answer(&form, a.number));
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), a.spoken) << a.number;
+  }
+}
+
+// Screen readers get the panel's text with the window (where it differs from
+// the caption) and the question with each answer, also before a quiz is
+// loaded.
+TEST_F(Keyboard, ThePanelDescribesTheWindowAndTheQuestionEachAnswer) {
+  static const struct {
+    const char* file;
+    const char* panel;
+    const char* question;
+  } cases[] = {
+      {"/missing/main.tmz", "PLEASE WAIT...", "QUESTION"},
+      {"/no-count.tmz", "Без брой", "QUESTION"},
+      {"/three.tmz", "Три въпроса", "Колко е 2 + 2?"},
+  };
+  for (const auto& c : cases) {
+    Open(c.file);
+    EXPECT_EQ(Form1().accessibleDescription().toStdString(), c.panel) << c.file;
+    for (int number = 1; number <= 4; ++number) {
+      EXPECT_EQ(Answer(&Form1(), number)->accessibleDescription().toStdString(), c.question)
+          << c.file << " " << number;
+    }
+  }
+}
+
+// The button's press action, as voice control or a screen reader triggers
+// it, returns before the click: on the last question the result window opens
+// only after the action has returned.
+TEST_F(Keyboard, TheButtonsPressActionReturnsBeforeTheClick) {
+  Open("/three.tmz");
+  ModalWatcher& watcher = Watcher();
+  TForm1& form = Form1();
+  QAccessibleInterface* next = QAccessible::queryAccessibleInterface(Button(&form));
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->role(), QAccessible::Button);
+  EXPECT_EQ(next->text(QAccessible::Name).toStdString(), "СЛЕДВАЩ ВЪПРОС");
+  QAccessibleActionInterface* actions = next->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  for (const char* question : {"Коя е столицата на България?", "Кой цвят е небето?"}) {
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text(&form, "StaticText1") == question; }))
+        << question;
+  }
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(watcher.seen.empty());  // returned before the result window opened
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !watcher.seen.empty(); }));
+  EXPECT_EQ(watcher.seen, std::vector<std::string>{"result 0 Слаб(2)"});
 }
 
 // A screen reader reads the focused answer: the chosen one, and answer A of

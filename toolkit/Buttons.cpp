@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Buttons.h"
 
+#include <QAccessibleWidget>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "toolkit/Widgets.h"
@@ -13,6 +15,7 @@ constexpr int kPictureSize = 16;
 constexpr int kSpacing = 4;  // between the picture and the caption
 constexpr QColor kHighlight(255, 255, 255);
 constexpr QColor kShadow(128, 128, 128);
+constexpr int kFocusMargin = 3;  // between the focus mark and the button's edges
 
 }  // namespace
 
@@ -24,6 +27,19 @@ OptionButton::OptionButton(const QString& object_name, const QString& text, QWid
 
 bool OptionButton::hitButton(const QPoint& position) const { return rect().contains(position); }
 
+void OptionButton::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key != Qt::Key_Left && key != Qt::Key_Right) {
+    QRadioButton::keyPressEvent(event);
+    return;
+  }
+  QKeyEvent vertical(event->type(), key == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down,
+                     event->modifiers(), event->text(), event->isAutoRepeat(),
+                     static_cast<quint16>(event->count()));
+  QRadioButton::keyPressEvent(&vertical);
+  event->setAccepted(vertical.isAccepted());
+}
+
 SpeedButton::SpeedButton(const QString& object_name, const QString& caption,
                          const PicturePair& picture, const PicturePair& disabled_picture,
                          QWidget* parent,
@@ -32,7 +48,7 @@ SpeedButton::SpeedButton(const QString& object_name, const QString& caption,
   setObjectName(object_name);
   setText(caption);
   setAutoRaise(true);  // repaints as the mouse comes and goes
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   if (caption_colour.isValid()) {
     QPalette palette = this->palette();
@@ -73,6 +89,83 @@ void SpeedButton::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(palette().color(QPalette::ButtonText));
   painter.drawText(QRect(left + kPictureSize + kSpacing, top, caption_width + kSpacing, height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+  if (ShowsFocusMark()) {
+    // Dotted, in the caption's colour, inside the button's edges.
+    painter.setPen(QPen(palette().color(QPalette::ButtonText), 0, Qt::DotLine));
+    painter.drawRect(rect().adjusted(kFocusMargin, kFocusMargin, -kFocusMargin - 1,
+                                     -kFocusMargin - 1));
+  }
+}
+
+bool SpeedButton::ShowsFocusMark() const {
+  return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void SpeedButton::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    event->ignore();
+    return;
+  }
+  QToolButton::keyPressEvent(event);
+}
+
+void SpeedButton::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    event->ignore();
+    return;
+  }
+  QToolButton::keyReleaseEvent(event);
+}
+
+namespace {
+
+// A speed button as assistive programs see it: a push button named by its
+// caption. Qt's own interface for tool buttons clicks inside the action, and
+// a click that shows a modal window would not return until that window
+// closes: the caller (voice control, switch access, a screen reader) would
+// wait for its answer all that time. Pressed here, the button goes down at
+// once and is clicked from the event loop, as Qt presses its push buttons.
+class SpeedButtonAccessible : public QAccessibleWidget {
+ public:
+  explicit SpeedButtonAccessible(SpeedButton* button)
+      : QAccessibleWidget(button, QAccessible::Button) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      return StripMnemonics(Button()->text());
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.pressed = Button()->isDown();
+    return state;
+  }
+
+  QStringList actionNames() const override {
+    QStringList names;
+    if (widget()->isEnabled()) names << pressAction();
+    return names + QAccessibleWidget::actionNames();
+  }
+
+  void doAction(const QString& action) override {
+    if (action != pressAction()) {
+      QAccessibleWidget::doAction(action);
+    } else if (widget()->isEnabled()) {
+      Button()->animateClick();
+    }
+  }
+
+ private:
+  SpeedButton* Button() const { return static_cast<SpeedButton*>(widget()); }
+};
+
+}  // namespace
+
+QAccessibleInterface* SpeedButtonAccessibility(const QString& /*class_name*/, QObject* object) {
+  auto* button = dynamic_cast<SpeedButton*>(object);
+  return button != nullptr ? new SpeedButtonAccessible(button) : nullptr;
 }
 
 }  // namespace quiz

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "toolkit/Buttons.h"
+
 namespace quiz {
 
 namespace {
@@ -55,6 +57,7 @@ void SetUpToolkit() {
   // Should none of them be listed, Qt's own search tries them in this order.
   QFont::insertSubstitutions(families.front(), families.mid(1));
   QAccessible::installFactory(WindowRole);
+  QAccessible::installFactory(SpeedButtonAccessibility);
 }
 
 QFont ProgramFont(int pixel_size, QFont::Weight weight) {

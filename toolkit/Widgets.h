@@ -13,9 +13,9 @@ class QWidget;
 namespace quiz {
 
 // Sets up, once for the application, what the controls here rely on: the
-// fonts that stand in for "MS Sans Serif" and the accessibility factory that
-// announces a fixed dialog frame as a window. Call it after the QApplication
-// is made and before any window is.
+// fonts that stand in for "MS Sans Serif" and the accessibility factories that
+// announce a fixed dialog frame as a window and give speed buttons their press
+// action. Call it after the QApplication is made and before any window is.
 void SetUpToolkit();
 
 // The program's font: "MS Sans Serif" at a pixel size and weight, or the
