@@ -117,7 +117,7 @@ def named(node, role, name):
 def press(node, role, name):
     """Triggers the press (or click, or toggle) action of the object of that
     role and name below node, once: the look-up is polled, the action is never
-    repeated."""
+    repeated. Returns the seconds the program took to answer the action."""
     def find():
         found = find_named(node, role, name)
         if found is None:
@@ -129,4 +129,6 @@ def press(node, role, name):
                 return action, names.index(wanted)
         fail(f"'{name}' offers no press action: {names}")
     action, index = poll(f"the action of the {role} '{name}'", find)
+    started = time.monotonic()
     action.doAction(index)
+    return time.monotonic() - started

@@ -1,6 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Takes whole quizzes as a blind learner does, with the Orca screen reader and
-the keyboard alone, and checks what Orca says at each step, in order.
+the keyboard alone, and checks what Orca says at each step, in order: answers
+chosen by digit and letter, Tab and Shift+Tab between the answers and the
+button, the arrow keys, empty answers, error boxes, the window before a quiz
+is loaded and the result.
 
 Orca runs with a private home and settings kept in memory; no speech server is
 needed, since its debug log records every text it speaks as
@@ -245,6 +248,57 @@ def failing_quiz(orca, folder):
     finish(program, "the failing quiz")
 
 
+def keys_between_controls(orca, folder):
+    """Tab and Shift+Tab between the answers and the button, Left and Right
+    between the answers, Space on the button; empty answers are read by their
+    letter, not as the question."""
+    first, second = "Първи въпрос: кой отговор е верен\\?", "Вярно ли е, че Земята е кръгла\\?"
+    program = start(folder, "keys.tmz")
+    step(orca, program, "the question window opens", None,
+         ["Клавиши", "Отговор А1", NOT_SELECTED, first])
+    step(orca, program, "Tab goes to the button", key("Tab"),
+         ["СЛЕДВАЩ ВЪПРОС", "push button"])
+    step(orca, program, "Tab goes back to the answer", key("Tab"),
+         ["Отговор А1", NOT_SELECTED, first])
+    step(orca, program, "Shift+Tab goes to the button", key("shift+Tab"),
+         ["СЛЕДВАЩ ВЪПРОС", "push button"])
+    step(orca, program, "Shift+Tab goes back to the answer", key("shift+Tab"),
+         ["Отговор А1", NOT_SELECTED, first])
+    step(orca, program, "Right moves to answer B", key("Right"),
+         ["Отговор Б1", NOT_SELECTED, first])
+    step(orca, program, "Right moves to answer C", key("Right"),
+         ["Отговор В1", NOT_SELECTED, first])
+    step(orca, program, "Left moves back to answer B", key("Left"),
+         ["Отговор Б1", NOT_SELECTED, first])
+    step(orca, program, "Tab goes to the button again", key("Tab"),
+         ["СЛЕДВАЩ ВЪПРОС", "push button"])
+    step(orca, program, "Space on the button moves on", key("space"),
+         ["Да", NOT_SELECTED, second])
+    step(orca, program, "Down to B", key("Down"), ["Не", NOT_SELECTED, second])
+    step(orca, program, "Down to the empty answer C", key("Down"),
+         ["В: празен отговор", NOT_SELECTED, second])
+    step(orca, program, "Down to the blank answer D", key("Down"),
+         ["Г: празен отговор", NOT_SELECTED, second])
+    step(orca, program, "Enter after the last question opens the result", key("Return"),
+         ["РЕЗУЛТАТ ОТ ТЕСТА:", "ВАШИТЕ ТОЧКИ: 0", "Оценка: Слаб\\(2\\)", "Добре", "push button"])
+    step(orca, program, "Tab in the result window reads Добре again", key("Tab"),
+         ["Добре", "push button"])
+    close_result(program)
+    finish(program, "the keys")
+
+
+def placeholder_window(orca, folder):
+    """Without a quiz file: the error box, then the window with its
+    placeholder texts, read like a loaded one."""
+    program = subprocess.Popen([PROGRAM], cwd=folder)
+    step(orca, program, "the error box at start-up", None,
+         ["Tamsor Quiz", "File not found\\.", "OK"])
+    step(orca, program, "the placeholder window", key("Return"),
+         ["PLEASE WAIT\\.\\.\\.", "A", NOT_SELECTED, "QUESTION"])
+    program.terminate()
+    program.wait(timeout=DEADLINE_SECONDS)
+
+
 def window_manager_running():
     check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                            capture_output=True, text=True)
@@ -257,7 +311,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         orca = Orca(folder, LOG)
         try:
-            for quiz in (whole_quiz, failing_quiz):
+            for quiz in (whole_quiz, failing_quiz, keys_between_controls, placeholder_window):
                 with tempfile.TemporaryDirectory() as quiz_folder:
                     quiz(orca, quiz_folder)
         finally:

@@ -4,7 +4,8 @@
 Reads every visible text of the question window, the error box and the result
 window over AT-SPI, with its role and, for the answers, the checked state;
 answers the example quiz through the same interface (the actions a screen
-reader's user triggers) and reads the result. The quiz data the windows keep
+reader's user triggers) and reads the result; the press that opens the
+result window is answered at once. The quiz data the windows keep
 out of sight must not show up in the tree. Every read goes through
 atspi_tree's polling, since windows close and objects vanish under the reader.
 
@@ -69,14 +70,12 @@ def take_the_example_quiz(folder):
             press(frame, "push button", "СЛЕДВАЩ ВЪПРОС")
             poll(f"question {number + 2}", lambda: question(frame) not in (None, shown) or None)
         else:
-            # The last press opens the result window modally, and an action
-            # is answered only when its handler returns; a screen reader's
-            # user presses Enter here, so do that. The key goes in a command
-            # of its own: chained after "search", xdotool aims it at the
-            # window found, and the key then repeats as if held.
-            subprocess.run(["xdotool", "search", "--name", "^Обща култура$", "windowfocus",
-                            "--sync"], check=True)
-            subprocess.run(["xdotool", "key", "Return"], check=True)
+            # The last press opens the result window, which is modal: the
+            # action must be answered before that, not when it closes, or
+            # the caller (voice control, switch access) waits for nothing.
+            answered = press(frame, "push button", "СЛЕДВАЩ ВЪПРОС")
+            if answered > 1.0:
+                fail(f"the last press was answered after {answered:.1f} s, not at once")
 
     result = window(TITLE, "dialog", "РЕЗУЛТАТ:")
     read_until("the result window", lambda: [t for t in read(result) if t[0] != "image"],
