@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
@@ -24,6 +25,32 @@ constexpr qsizetype kLongestUnbroken = 30;
 // Room in a title bar besides the caption: the window's icon, its buttons
 // and the margins, as common window managers draw them.
 constexpr int kTitleBarRoom = 140;
+
+// Where the compositor leaves the frame to the program (Weston, for one), Qt
+// draws its own title bar under Wayland: a 3-pixel border round the window,
+// the icon in the first 35 pixels of the bar and three buttons in the last
+// 77. The caption is drawn in the application's font at 14 pixels but
+// centred on the whole bar by its width in the application's own size, so a
+// caption drawn wider than it was measured reaches further right.
+constexpr int kWaylandBorder = 3;
+constexpr int kWaylandIconRoom = 35;
+constexpr int kWaylandButtonsRoom = 77;
+constexpr int kWaylandCaptionPixels = 14;
+constexpr int kWaylandSpare = 8;  // beside the caption, against rounding
+
+// The client width at which Qt's own Wayland title bar shows `caption` whole.
+int WaylandCaptionWidth(const QString& caption) {
+  const QFont placed_font = QGuiApplication::font();
+  QFont drawn_font = placed_font;
+  drawn_font.setPixelSize(kWaylandCaptionPixels);
+  const int placed = QFontMetrics(placed_font).horizontalAdvance(caption);
+  const int drawn = QFontMetrics(drawn_font).horizontalAdvance(caption);
+  // Centred at (bar - placed) / 2, the caption must start after the icon and
+  // end, `drawn` later, before the buttons.
+  const int bar = std::max(placed + 2 * kWaylandIconRoom,
+                           2 * drawn - placed + 2 * kWaylandButtonsRoom);
+  return bar + 2 * kWaylandSpare - 2 * kWaylandBorder;
+}
 
 QString Shown(const std::string& report) {
   // UTF-8 takes at most four bytes a character: what lies beyond this is cut
@@ -111,6 +138,9 @@ class ErrorBox : public QMessageBox {
     title_font.setBold(true);
     int width = std::max(this->width(),
                          QFontMetrics(title_font).horizontalAdvance(windowTitle()) + kTitleBarRoom);
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+      width = std::max(width, WaylandCaptionWidth(windowTitle()));
+    }
     int height = HeightFor(width);
     // A long text wraps into more lines than the screen is tall at Qt's
     // width: widen the box rather than let its button fall off the screen.
