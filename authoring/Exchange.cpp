@@ -6,13 +6,15 @@
 #include "authoring/QuizText.h"
 #include "runtime/Failure.h"
 #include "runtime/NumberText.h"
+#include "runtime/TextFile.h"
 
 namespace quiz {
 namespace {
 
 // A one-line UTF-8 text as a quiz title, or the reason it cannot be one.
 std::string TitleBytes(const std::string& utf8, const std::string& what) {
-  if (utf8.find_first_of("\r\n\x1A") != std::string::npos) {
+  const char stops[] = {'\r', '\n', kEndOfData};
+  if (utf8.find_first_of(stops, 0, sizeof stops) != std::string::npos) {
     throw Failure(what + " не може да има край на ред или Ctrl-Z");
   }
   const Conversion conversion = ConvertToQuizFile(utf8);

@@ -62,9 +62,9 @@ struct QuizSettings {
   std::int32_t tri = 90;
 };
 
-// A quiz file (Windows-1251, CR LF) with the layout of examples/main.tmz:
-// the questions with the points each `points` entry gives (one a question),
-// and max the sum of the points.
+// A quiz file (Windows-1251, CR LF) with the layout of examples/main.tmz,
+// written by core's QuizFileBytes: the questions with the points each
+// `points` entry gives (one a question), and max the sum of the points.
 std::string MakeQuizFile(const std::vector<ExchangeQuestion>& questions,
                          const std::vector<std::int32_t>& points, const QuizSettings& settings);
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "authoring/QuizText.h"
 #include "authoring/Wording.h"
 #include "core/QuizLayout.h"
 #include "runtime/Cp1251.h"
 #include "runtime/NumberText.h"
+#include "runtime/TextFile.h"
 
 namespace quiz {
 namespace {
@@ -61,7 +61,7 @@ std::string QuizTextProblem(const ExchangeQuestion& question) {
         {"отговор " + std::string(1, static_cast<char>('A' + i)), &question.answers[i]});
   }
   for (const auto& [name, text] : texts) {
-    if (text->find('\x1A') != std::string::npos) {
+    if (text->find(kEndOfData) != std::string::npos) {
       return name + " съдържа знака Ctrl-Z, с който програмата приключва файла с теста";
     }
     if (text->size() > kMaxEntryLength) {
@@ -391,11 +391,11 @@ class GiftReader {
       return parsed;
     };
     if (const auto value = value_of("заглавие:")) {
-      if (value->find('\x1A') != std::string::npos) {
+      if (value->find(kEndOfData) != std::string::npos) {
         Refuse(line, "заглавието съдържа знака Ctrl-Z, с който програмата приключва файла");
         return;
       }
-      result_.title = ConvertToQuizFile(*value).bytes;
+      result_.title = EncodeCp1251Text(*value).value_or("");
     } else if (const auto tw = value_of("tw:")) {
       result_.tw = number("tw:", *tw);
     } else if (const auto tri = value_of("tri:")) {

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writing quiz files from exchange questions, and Aiken and GIFT files from
-// quiz files.
+// Writing quiz files from exchange questions (through core's quiz file
+// writer), and Aiken and GIFT files from quiz files.
 #include "authoring/Moodle.h"
 
 #include <functional>
 #include <optional>
 
 #include "authoring/Check.h"
-#include "authoring/QuizText.h"
 #include "authoring/Wording.h"
+#include "core/QuizFileWriter.h"
 #include "core/QuizLayout.h"
 #include "runtime/Cp1251.h"
 #include "runtime/NumberText.h"
@@ -17,9 +17,6 @@ namespace quiz {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\v\f";
-
-// The Windows-1251 form of one of our own UTF-8 texts.
-std::string Cp1251Of(std::string_view utf8) { return ConvertToQuizFile(utf8).bytes; }
 
 std::string Number(std::int64_t value) { return DecimalText(value); }
 
@@ -110,46 +107,13 @@ std::string GiftEscaped(std::string_view text) {
   return out;
 }
 
-// What an import writes on a line of a quiz of `count` questions that the
-// program never reads (UTF-8), as examples/main.tmz has it; nothing for a
-// line that holds a value.
-std::optional<std::string> FreeLineText(std::int64_t line, std::int64_t count) {
-  if (line < QuestionLine(0, 0)) {
-    if (line == 1) return "Тамсор Quiz: файл с тест";
-    if (line == 2) return "Заглавие:";
-    if (line == 4) return "Брой въпроси:";
-    return std::nullopt;
-  }
-  if (line < ClosingLine(count, 0)) {
-    const std::int64_t field = (line - QuestionLine(0, 0)) % kLinesPerQuestion;
-    if (field == 0) {
-      return "Въпрос " + Number((line - QuestionLine(0, 0)) / kLinesPerQuestion + 1) + ":";
-    }
-    if (field == kPoints - 1) return "Точки:";
-    if (field == kPoints + 1) return "";
-    return std::nullopt;
-  }
-  switch (line - ClosingLine(count, 0)) {
-    case 0:
-      return "Оценяване:";
-    case kMax - 1:
-      return "Максимум точки:";
-    case kTw - 1:
-      return "Праг за Среден(3), %:";
-    case kTri - 1:
-      return "Праг за Отличен(6), %:";
-    default:
-      return std::nullopt;
-  }
-}
-
 // Whether the lines of `file` that the program never reads are those an
 // import writes, with nothing after the last line: only then does a quiz
 // come back from Moodle with every line as it was.
 bool HasOnlyStandardFreeLines(const RawFile& file, std::int64_t count) {
   for (std::int64_t line = 1; line <= LinesNeeded(count); ++line) {
-    const std::optional<std::string> text = FreeLineText(line, count);
-    if (text && file.Line(line) != Cp1251Of(*text)) return false;
+    const std::optional<std::string> text = LabelLine(line, count);
+    if (text && file.Line(line) != *EncodeCp1251Text(*text)) return false;
   }
   for (std::int64_t line = LinesNeeded(count) + 1; line <= file.LineCount(); ++line) {
     if (!file.Line(line).empty()) return false;
@@ -165,34 +129,24 @@ constexpr char kFreeLinesLost[] =
 
 std::string MakeQuizFile(const std::vector<ExchangeQuestion>& questions,
                          const std::vector<std::int32_t>& points, const QuizSettings& settings) {
-  const auto count = static_cast<std::int64_t>(questions.size());
+  TQuizData data;
+  data.Title = DecodeCp1251(settings.title);
   std::int64_t total = 0;
-  for (std::int32_t value : points) total += value;
-  std::string out;
-  for (std::int64_t line = 1; line <= LinesNeeded(count); ++line) {
-    if (const std::optional<std::string> text = FreeLineText(line, count)) {
-      out += Cp1251Of(*text);
-    } else if (line == kTitleLine) {
-      out += settings.title;
-    } else if (line == kCountLine) {
-      out += Number(count);
-    } else if (line < ClosingLine(count, 0)) {
-      const std::int64_t k = (line - QuestionLine(0, 0)) / kLinesPerQuestion;
-      const std::int64_t field = (line - QuestionLine(0, 0)) % kLinesPerQuestion;
-      const ExchangeQuestion& question = questions[static_cast<std::size_t>(k)];
-      if (field == kQuestionText) out += question.text;
-      if (field >= kAnswerA && field <= kAnswerD) {
-        out += question.answers[static_cast<std::size_t>(field - kAnswerA)];
-      }
-      if (field == kLetter) out += question.letter;
-      if (field == kPoints) out += Number(points[static_cast<std::size_t>(k)]);
-    } else {
-      const std::int64_t field = line - ClosingLine(count, 0);
-      out += Number(field == kMax ? total : field == kTw ? settings.tw : settings.tri);
-    }
-    out += "\r\n";
+  for (std::size_t k = 0; k < questions.size(); ++k) {
+    const ExchangeQuestion& question = questions[k];
+    data.Questions.Append(question.text);
+    data.AnswersA.Append(question.answers[0]);
+    data.AnswersB.Append(question.answers[1]);
+    data.AnswersC.Append(question.answers[2]);
+    data.AnswersD.Append(question.answers[3]);
+    data.Correct.Append(std::string_view(&question.letter, 1));
+    data.Points.Append(Number(points[k]));
+    total += points[k];
   }
-  return out;
+  data.max = Number(total);
+  data.tw = Number(settings.tw);
+  data.tri = Number(settings.tri);
+  return QuizFileBytes(data);
 }
 
 ExportedFile WriteAiken(const TQuizData& data, const RawFile& file, const ActionNames& names) {

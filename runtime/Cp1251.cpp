@@ -46,4 +46,18 @@ std::optional<unsigned char> EncodeCp1251(char32_t character) {
   return std::nullopt;
 }
 
+std::optional<std::string> EncodeCp1251Text(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto character = ReadUtf8Character(utf8, at);
+    if (!character) return std::nullopt;
+    const auto byte = EncodeCp1251(character->code);
+    if (!byte) return std::nullopt;
+    out += static_cast<char>(*byte);
+    at += character->length;
+  }
+  return out;
+}
+
 }  // namespace quiz

@@ -19,4 +19,9 @@ std::string DecodeCp1251(std::string_view bytes);
 // code page has no such character.
 std::optional<unsigned char> EncodeCp1251(char32_t character);
 
+// Returns the Windows-1251 form of a UTF-8 text, or nothing when a character
+// is not well-formed UTF-8 or the code page has no such character. Every byte
+// stands for itself: line ends and control characters are kept as they are.
+std::optional<std::string> EncodeCp1251Text(std::string_view utf8);
+
 }  // namespace quiz
