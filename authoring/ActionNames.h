@@ -16,6 +16,7 @@ struct ActionNames {
   std::string title;        // the title an import is given
   std::string points;       // the points each imported question is given
   std::string thresholds;   // the grading thresholds an import is given
+  std::string export_gift;  // writing a quiz file as GIFT
 };
 
 }  // namespace quiz

@@ -3,11 +3,15 @@
 // read into quiz files and written from them.
 //
 // Only what a quiz here can hold travels: a question with exactly four
-// answers of which exactly one is right. Readers refuse every other kind of
-// question (true/false, matching, numeric, essay, short answer, several right
-// answers, percentages on answers, more or fewer answers) with the line and
-// the reason, and drop what has no place in a quiz file (titles, feedback,
-// categories) with a notice. Neither format knows points or grading
+// answers of which exactly one is right. Readers take a question as Moodle's
+// own import reads it, and refuse every other kind of question (true/false,
+// matching, numeric, essay, short answer, several right answers, partial
+// weights, more or fewer answers) with the line and the reason. What has no
+// place in a quiz file (titles, feedback, categories, formats) is dropped
+// with a notice, and so is whatever the reading changes (HTML shown as a
+// browser shows it, line breaks joined, empty answers dropped, the blank of a
+// missing-word question). Writers write only what Moodle, and these readers,
+// read back as the learner sees it, or refuse with the line. Neither format knows points or grading
 // thresholds; a GIFT file written here keeps them in comments ("// точки: 10")
 // that the GIFT reader takes back.
 //
@@ -18,7 +22,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,11 +48,17 @@ struct ExchangeQuestion {
   std::optional<std::int32_t> points;  // from a "// точки:" comment of GIFT
 };
 
-// What a reader found. When `refusals` is not empty nothing may be written.
+// Refusals and notices a reader or writer keeps of each: a file in another
+// format has one on every line.
+inline constexpr std::size_t kExchangeProblemsKept = 30;
+
+// What a reader found. When `refusal_count` is not 0 nothing may be written.
 struct ExchangeFile {
-  std::vector<ExchangeQuestion> questions;
-  std::vector<Problem> refusals;
-  std::vector<Problem> notices;  // what was dropped
+  std::vector<ExchangeQuestion> questions;  // when the reader keeps them
+  std::vector<Problem> refusals;            // the first kExchangeProblemsKept
+  std::vector<Problem> notices;             // what was dropped or changed, the first ones
+  std::int64_t refusal_count = 0;           // all of them
+  std::int64_t notice_count = 0;
   // From the comments a GIFT file written here carries.
   std::optional<std::string> title;  // Windows-1251
   std::optional<std::int32_t> tw;
@@ -54,6 +67,22 @@ struct ExchangeFile {
 
 ExchangeFile ReadAiken(std::string_view cp1251);
 ExchangeFile ReadGift(std::string_view cp1251);
+
+// Where a reader that does not keep its questions hands each one.
+using QuestionSink = std::function<void(ExchangeQuestion&&)>;
+
+// Reads an exchange file line by line, holding one question at a time.
+class ExchangeReader {
+ public:
+  virtual ~ExchangeReader() = default;
+  // The next line of the file (Windows-1251), without its line end.
+  virtual void Line(std::string_view line) = 0;
+  // Ends the file: what was found, the questions (given to the sink) aside.
+  virtual ExchangeFile Finish() = 0;
+};
+
+std::unique_ptr<ExchangeReader> MakeAikenReader(QuestionSink sink);
+std::unique_ptr<ExchangeReader> MakeGiftReader(QuestionSink sink);
 
 // The grading values and title a quiz file made from an exchange file gets.
 struct QuizSettings {
@@ -73,7 +102,8 @@ std::string MakeQuizFile(const std::vector<ExchangeQuestion>& questions,
 // not carry, in sentences for the teacher.
 struct ExportedFile {
   std::string text;  // UTF-8, LF line ends
-  std::vector<Problem> refusals;
+  std::vector<Problem> refusals;  // the first kExchangeProblemsKept
+  std::int64_t refusal_count = 0;
   std::vector<std::string> lost;
 };
 

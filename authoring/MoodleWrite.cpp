@@ -16,7 +16,8 @@
 namespace quiz {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\v\f";
+// The blanks Moodle trims from the ends of every line and text it reads.
+constexpr std::string_view kBlanks(" \t\n\r\v\0", 6);
 
 std::string Number(std::int64_t value) { return DecimalText(value); }
 
@@ -25,30 +26,45 @@ bool HasEdgeBlanks(std::string_view text) {
                            kBlanks.find(text.back()) != std::string_view::npos);
 }
 
-// What both writers check and gather: the questions a format can carry.
+// Why a text with a bare LF cannot go to Moodle: the program shows the LF
+// inside the line, and in the exchange file it would start a new line.
+std::string LineBreakInside(const std::string& what) {
+  return what + " съдържа знак LF без CR пред него: програмата го показва в реда, а във файла за "
+                "Moodle той би започнал нов ред и би променил въпроса";
+}
+
+// What both writers check of each question before it is written.
 struct Gathered {
-  std::vector<ExchangeQuestion> questions;  // texts UTF-8 here
-  std::vector<std::string> points;          // as the file has them
-  std::vector<Problem> refusals;
+  std::vector<Problem> refusals;  // the first kExchangeProblemsKept
+  std::int64_t refusal_count = 0;
   std::int64_t edge_blanks = 0;  // texts whose blanks at an end are lost
 };
 
-// `extra` adds the format's own refusals of question k's texts.
+// One question at a time, so that only one is held besides the written
+// text: `extra` adds the format's own refusals of question k's texts, and
+// `write` gets each question (texts UTF-8) and its points as long as none
+// has been refused.
 Gathered Gather(const TQuizData& data, const RawFile& file, const ActionNames& names,
                 const std::function<void(std::int64_t, const ExchangeQuestion&,
-                                         std::vector<Problem>&)>& extra) {
+                                         std::vector<Problem>&)>& extra,
+                const std::function<void(const ExchangeQuestion&, const std::string&)>& write) {
   Gathered result;
+  const auto refuse = [&](std::vector<Problem>&& refusals) {
+    for (Problem& refusal : refusals) {
+      ++result.refusal_count;
+      if (result.refusals.size() < kExchangeProblemsKept) result.refusals.push_back(std::move(refusal));
+    }
+  };
   const std::int64_t announced = data.Questions.Count();
   const std::int64_t in_file = QuestionsInFile(file, data);
   if (announced == 0) {
-    result.refusals.push_back({kCountLine, "тестът няма нито един въпрос"});
+    refuse({{kCountLine, "тестът няма нито един въпрос"}});
     return result;
   }
   if (in_file < announced || file.LineCount() < QuestionLine(in_file - 1, kPoints)) {
-    result.refusals.push_back(
-        {kCountLine, "ред 5 обявява " + Number(announced) +
-                         " въпроса, а във файла няма редове за всички (проверете го с " +
-                         names.check + ")"});
+    refuse({{kCountLine, "ред 5 обявява " + Number(announced) +
+                             " въпроса, а във файла няма редове за всички (проверете го с " +
+                             names.check + ")"}});
     return result;
   }
   for (std::int64_t k = 0; k < in_file; ++k) {
@@ -58,9 +74,9 @@ Gathered Gather(const TQuizData& data, const RawFile& file, const ActionNames& n
     const TextList* lists[] = {&data.AnswersA, &data.AnswersB, &data.AnswersC, &data.AnswersD};
     for (std::size_t i = 0; i < 4; ++i) question.answers[i] = lists[i]->At(k);
     const std::string letter = data.Correct.At(k);
-    const std::size_t before = result.refusals.size();
+    std::vector<Problem> refusals;
     if (!IsAnswerLetter(letter)) {
-      result.refusals.push_back(
+      refusals.push_back(
           {QuestionLine(k, kLetter),
            "буквата на верния отговор " + Quoted(letter) +
                " не е точно A, B, C или D: програмата не би приела нито един отговор за верен, "
@@ -69,25 +85,38 @@ Gathered Gather(const TQuizData& data, const RawFile& file, const ActionNames& n
       question.letter = letter[0];
     }
     if (question.text.find_first_not_of(kBlanks) == std::string::npos) {
-      result.refusals.push_back({QuestionLine(k, kQuestionText), "въпросът е празен"});
+      refusals.push_back({QuestionLine(k, kQuestionText), "въпросът е празен"});
+    } else if (question.text.find('\n') != std::string::npos) {
+      refusals.push_back({QuestionLine(k, kQuestionText), LineBreakInside("въпросът")});
     }
     for (std::size_t i = 0; i < 4; ++i) {
+      const std::int64_t line = QuestionLine(k, kAnswerA + static_cast<std::int64_t>(i));
+      const std::string name = "отговор " + std::string(1, static_cast<char>('A' + i));
       if (question.answers[i].find_first_not_of(kBlanks) == std::string::npos) {
-        result.refusals.push_back({QuestionLine(k, kAnswerA + static_cast<std::int64_t>(i)),
-                                   "отговор " + std::string(1, static_cast<char>('A' + i)) +
-                                       " е празен, а Moodle не приема празен отговор"});
+        refusals.push_back({line, name + " е празен, а Moodle не приема празен отговор"});
+      } else if (question.answers[i].find('\n') != std::string::npos) {
+        refusals.push_back({line, LineBreakInside(name)});
       }
     }
-    extra(k, question, result.refusals);
-    if (result.refusals.size() != before) continue;
+    extra(k, question, refusals);
+    if (!refusals.empty()) {
+      refuse(std::move(refusals));
+      continue;
+    }
+    if (result.refusal_count != 0) continue;
     result.edge_blanks += HasEdgeBlanks(question.text) ? 1 : 0;
     for (const std::string& answer : question.answers) {
       result.edge_blanks += HasEdgeBlanks(answer) ? 1 : 0;
     }
-    result.points.push_back(data.Points.At(k));
-    result.questions.push_back(std::move(question));
+    write(question, data.Points.At(k));
   }
   return result;
+}
+
+// What a format keeps of a text: Moodle trims its ends.
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 std::string EdgeBlanksLost(std::int64_t count) {
@@ -100,6 +129,7 @@ std::string TitleOf(const TQuizData& data) { return data.Title.value_or(""); }
 // GIFT's special characters behind a backslash.
 std::string GiftEscaped(std::string_view text) {
   std::string out;
+  out.reserve(text.size() + 8);
   for (char c : text) {
     if (std::string_view("~=#{}:\\").find(c) != std::string_view::npos) out += '\\';
     out += c;
@@ -151,51 +181,60 @@ std::string MakeQuizFile(const std::vector<ExchangeQuestion>& questions,
 
 ExportedFile WriteAiken(const TQuizData& data, const RawFile& file, const ActionNames& names) {
   ExportedFile result;
+  std::optional<std::string> same_points;  // while every question has the same
+  bool points_differ = false;
   Gathered gathered = Gather(
       data, file, names,
-      [](std::int64_t k, const ExchangeQuestion& question, std::vector<Problem>& refusals) {
+      [&names](std::int64_t k, const ExchangeQuestion& question, std::vector<Problem>& refusals) {
         // Aiken tells a question from an option or the answer line only by
-        // how the line starts.
+        // how the line starts, and Moodle passes over a line shorter than
+        // two bytes.
         const std::size_t first = question.text.find_first_not_of(kBlanks);
         if (first == std::string::npos) return;
-        const std::string_view text = std::string_view(question.text).substr(first);
-        const bool option_like = text.size() >= 2 && text[0] >= 'A' && text[0] <= 'Z' &&
-                                 (text[1] == '.' || text[1] == ')') &&
-                                 (text.size() == 2 || text[2] == ' ' || text[2] == '\t');
-        std::string upper(text.substr(0, 6));
-        for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-        if (option_like || upper == "ANSWER") {
-          refusals.push_back({QuestionLine(k, kQuestionText),
-                              "въпросът започва като " +
-                                  std::string(option_like ? "отговор (A. …)" : "ред ANSWER:") +
-                                  ", а Aiken не би го различил от него"});
+        const std::string_view text = std::string_view(question.text)
+                                          .substr(first, question.text.find_last_not_of(kBlanks) -
+                                                             first + 1);
+        std::string why;
+        if (text.size() >= 2 && text[0] >= 'A' && text[0] <= 'Z' &&
+            (text[1] == '.' || text[1] == ')')) {
+          why = "започва като отговор (" + Quoted(text.substr(0, 2)) +
+                "), а Moodle чете такъв ред като отговор и спира внасянето";
+        } else if (text.substr(0, 7) == "ANSWER:") {
+          why = "започва като ред ANSWER:, а Moodle чете такъв ред като верния отговор";
+        } else if (text.size() < 2) {
+          why = "е само " + Quoted(text) + ", а Moodle пропуска редове, по-къси от два знака";
         }
+        if (!why.empty()) {
+          refusals.push_back({QuestionLine(k, kQuestionText),
+                              "въпросът " + why + "; Aiken не може да го пренесе, изнесете "
+                              "теста в GIFT (" + names.export_gift + ")"});
+        }
+      },
+      [&](const ExchangeQuestion& question, const std::string& points) {
+        result.text += Trimmed(question.text);
+        result.text += '\n';
+        for (std::size_t i = 0; i < 4; ++i) {
+          result.text += static_cast<char>('A' + i);
+          result.text += ". ";
+          result.text += Trimmed(question.answers[i]);
+          result.text += '\n';
+        }
+        result.text += std::string("ANSWER: ") + question.letter + "\n\n";
+        if (!same_points) same_points = points;
+        points_differ = points_differ || points != *same_points;
       });
   result.refusals = std::move(gathered.refusals);
-  if (!result.refusals.empty()) return result;
-
-  for (const ExchangeQuestion& question : gathered.questions) {
-    const auto trimmed = [](const std::string& text) {
-      const std::size_t first = text.find_first_not_of(kBlanks);
-      return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-    };
-    result.text += trimmed(question.text) + "\n";
-    for (std::size_t i = 0; i < 4; ++i) {
-      result.text +=
-          std::string(1, static_cast<char>('A' + i)) + ". " + trimmed(question.answers[i]) + "\n";
-    }
-    result.text += std::string("ANSWER: ") + question.letter + "\n\n";
+  result.refusal_count = gathered.refusal_count;
+  if (result.refusal_count != 0) {
+    std::string().swap(result.text);
+    return result;
   }
 
-  std::string points;
-  bool all_same = true;
-  for (const std::string& value : gathered.points)
-    all_same = all_same && value == gathered.points[0];
   result.lost.push_back("заглавието " + Quoted(TitleOf(data)) + " (при внасяне: " + names.title +
                         ")");
   result.lost.push_back(
-      all_same
-          ? "точките: всеки въпрос носи " + Quoted(gathered.points[0]) + " (при внасяне: " +
+      !points_differ
+          ? "точките: всеки въпрос носи " + Quoted(*same_points) + " (при внасяне: " +
                 names.points + ")"
           : "точките, които са различни по въпроси (при внасяне всички получават една "
             "стойност, " + names.points + ")");
@@ -210,47 +249,20 @@ ExportedFile WriteAiken(const TQuizData& data, const RawFile& file, const Action
 
 ExportedFile WriteGift(const TQuizData& data, const RawFile& file, const ActionNames& names) {
   ExportedFile result;
-  Gathered gathered = Gather(
-      data, file, names,
-      [&data](std::int64_t k, const ExchangeQuestion& question, std::vector<Problem>& refusals) {
-        const std::size_t first = question.text.find_first_not_of(kBlanks);
-        if (first != std::string::npos && question.text.compare(first, 2, "//") == 0) {
-          refusals.push_back({QuestionLine(k, kQuestionText),
-                              "въпросът започва с //, а GIFT чете такъв ред като бележка"});
-        }
-        // GIFT has no escape for these: Moodle would read a matching
-        // question, or a weight in percent.
-        for (std::size_t i = 0; i < 4; ++i) {
-          const std::string& answer = question.answers[i];
-          const std::size_t start = answer.find_first_not_of(kBlanks);
-          const std::int64_t line = QuestionLine(k, kAnswerA + static_cast<std::int64_t>(i));
-          if (answer.find("->") != std::string::npos) {
-            refusals.push_back({line,
-                                "отговорът съдържа „->“, а GIFT чете такъв въпрос като "
-                                "съпоставяне"});
-          } else if (start != std::string::npos && answer[start] == '%') {
-            refusals.push_back({line,
-                                "отговорът започва с %, а GIFT чете това като тежест в "
-                                "проценти"});
-          }
-        }
-        if (!TryIntegerText(data.Points.At(k))) {
-          refusals.push_back({QuestionLine(k, kPoints),
-                              "точките " + Quoted(data.Points.At(k)) +
-                                  " не са цяло число и не могат да се запишат в бележка"});
-        }
-      });
-  result.refusals = std::move(gathered.refusals);
-  if (!result.refusals.empty()) return result;
-
-  std::int64_t total = 0;
-  for (const std::string& points : gathered.points) total += *TryIntegerText(points);
+  if (data.Title && data.Title->find('\n') != std::string::npos) {
+    result.refusals.push_back({kTitleLine, LineBreakInside("заглавието")});
+    result.refusal_count = 1;
+    return result;
+  }
   result.text =
       "// Тест от Tamsor Quiz във формата GIFT на Moodle.\n"
       "// Moodle пропуска бележките с //; " + names.import_gift + " чете обратно\n"
       "// заглавието, tw, tri и точките на всеки въпрос от тях.\n";
   if (data.Title) {
     result.text += "// заглавие: " + *data.Title + "\n";
+    if (HasEdgeBlanks(*data.Title)) {
+      result.lost.push_back("интервалите в началото или края на заглавието");
+    }
   } else {
     result.lost.push_back("заглавието: файлът няма ред 3");
   }
@@ -264,21 +276,41 @@ ExportedFile WriteGift(const TQuizData& data, const RawFile& file, const ActionN
     }
   }
   result.text += "\n";
-  for (std::size_t k = 0; k < gathered.questions.size(); ++k) {
-    const ExchangeQuestion& question = gathered.questions[k];
-    result.text += "// точки: " + Number(*TryIntegerText(gathered.points[k])) + "\n";
-    // A text that starts with "[" could be taken for a format marker such as
-    // [html]; a marker of its own keeps it text.
-    result.text += (question.text.find_first_not_of(kBlanks) != std::string::npos &&
-                            question.text[question.text.find_first_not_of(kBlanks)] == '['
-                        ? "[plain]"
-                        : "") +
-                   GiftEscaped(question.text) + " {\n";
-    for (std::size_t i = 0; i < 4; ++i) {
-      result.text += (question.letter == 'A' + static_cast<char>(i) ? "=" : "~") +
-                     GiftEscaped(question.answers[i]) + "\n";
-    }
-    result.text += "}\n\n";
+  std::int64_t total = 0;
+  Gathered gathered = Gather(
+      data, file, names,
+      [&data](std::int64_t k, const ExchangeQuestion&, std::vector<Problem>& refusals) {
+        if (!TryIntegerText(data.Points.At(k))) {
+          refusals.push_back({QuestionLine(k, kPoints),
+                              "точките " + Quoted(data.Points.At(k)) +
+                                  " не са цяло число и не могат да се запишат в бележка"});
+        }
+      },
+      [&](const ExchangeQuestion& question, const std::string& points) {
+        const std::int32_t value = *TryIntegerText(points);
+        total += value;
+        result.text += "// точки: " + Number(value) + "\n";
+        // "[plain]" in front of the question makes Moodle show it, and its
+        // answers, as plain text, tags and all, as the program shows them. An
+        // answer that starts with "[" or "%" gets a marker of its own, so that
+        // Moodle takes neither a format nor a weight from it.
+        result.text += "[plain]" + GiftEscaped(question.text) + " {\n";
+        for (std::size_t i = 0; i < 4; ++i) {
+          const std::string& answer = question.answers[i];
+          const char start = Trimmed(answer).front();
+          result.text += question.letter == 'A' + static_cast<char>(i) ? '=' : '~';
+          if (start == '[' || start == '%') result.text += "[plain]";
+          result.text += GiftEscaped(answer);
+          result.text += '\n';
+        }
+        result.text += "}\n\n";
+      });
+  result.refusals = std::move(gathered.refusals);
+  result.refusal_count = gathered.refusal_count;
+  if (result.refusal_count != 0) {
+    std::string().swap(result.text);
+    result.lost.clear();
+    return result;
   }
   if (const auto max = TryRealText(data.max, '.'); !max || *max != static_cast<double>(total)) {
     result.lost.push_back("max " + Quoted(data.max) +

@@ -8,11 +8,16 @@
 //   question read has a letter A to D and texts a quiz file holds whole (one
 //   line, no Ctrl-Z, at most kMaxEntryLength bytes, not empty), and a file
 //   read without refusal makes a quiz file that, written back to the same
-//   format and read again, gives the same questions (and, for GIFT, points).
+//   format and read again, gives the same questions (and, for GIFT, points);
+// - as the texts of a quiz (split at CR bytes, control characters and all):
+//   a quiz exported to GIFT or Aiken is either refused or read back, with no
+//   notice, as the same questions, the blanks at the ends of texts aside,
+//   which the export says it loses.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/FuzzSupport.h"
 #include "authoring/Check.h"
@@ -72,6 +77,64 @@ void ReadAndBack(bool gift, const std::string& cp1251) {
   }
 }
 
+// The blanks Moodle trims from the ends of a text.
+std::string_view MoodleTrimmed(std::string_view text) {
+  constexpr std::string_view kBlanks(" \t\n\r\v\0", 6);
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// A quiz made of the input's pieces between CR bytes: a title, then for each
+// question its text and four answers; the right letter and the points come
+// from the first byte of the question's text.
+void QuizAndBack(bool gift, std::string_view bytes) {
+  std::vector<std::string_view> pieces;
+  while (pieces.size() < 1 + 5 * 4) {
+    const std::size_t end = bytes.find('\r');
+    pieces.push_back(bytes.substr(0, end));
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+  }
+  if (pieces.size() < 6) return;
+  std::vector<ExchangeQuestion> questions;
+  std::vector<std::int32_t> points;
+  for (std::size_t at = 1; at + 5 <= pieces.size(); at += 5) {
+    ExchangeQuestion question;
+    question.text = pieces[at];
+    for (std::size_t i = 0; i < 4; ++i) question.answers[i] = pieces[at + 1 + i];
+    const auto first = question.text.empty() ? 0 : static_cast<unsigned char>(question.text[0]);
+    question.letter = static_cast<char>('A' + first % 4);
+    questions.push_back(question);
+    points.push_back(static_cast<std::int32_t>(first) - 100);
+  }
+  const std::string title(pieces[0]);
+  const RawFile quiz(MakeQuizFile(questions, points, {title, 50, 90}));
+  const LoadedQuiz loaded = LoadQuizBytes(quiz.Bytes());
+  if (loaded.count_failure) return;
+  const ExportedFile exported = gift ? WriteGift(loaded.data, quiz, kCommandNames)
+                                       : WriteAiken(loaded.data, quiz, kCommandNames);
+  if (exported.refusal_count != 0) return;
+  const Conversion again = ConvertToQuizFile(exported.text);
+  FUZZ_CHECK(again.errors.empty(), exported.text);
+  const ExchangeFile back = gift ? ReadGift(again.bytes) : ReadAiken(again.bytes);
+  FUZZ_CHECK(back.refusals.empty(), exported.text + "\n" + back.refusals[0].message);
+  FUZZ_CHECK(back.notices.empty(), exported.text + "\n" + back.notices[0].message);
+  FUZZ_CHECK(back.questions.size() == questions.size(), exported.text);
+  for (std::size_t k = 0; k < questions.size(); ++k) {
+    const ExchangeQuestion& a = questions[k];
+    const ExchangeQuestion& b = back.questions[k];
+    FUZZ_CHECK(MoodleTrimmed(a.text) == b.text, Shown(a.text) + " became " + Shown(b.text));
+    for (std::size_t i = 0; i < 4; ++i) {
+      FUZZ_CHECK(MoodleTrimmed(a.answers[i]) == b.answers[i],
+                 Shown(a.answers[i]) + " became " + Shown(b.answers[i]));
+    }
+    FUZZ_CHECK(a.letter == b.letter, exported.text);
+    if (gift) FUZZ_CHECK(b.points == points[k], exported.text);
+  }
+  if (gift) FUZZ_CHECK(back.title && *back.title == MoodleTrimmed(title), exported.text);
+}
+
 }  // namespace
 }  // namespace quiz::fuzz
 
@@ -86,6 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Conversion back = ConvertToQuizFile(text.text);
     FUZZ_CHECK(back.errors.empty() && back.bytes == bytes, Shown(bytes));
   }
+
+  QuizAndBack(false, bytes);
+  QuizAndBack(true, bytes);
 
   const Conversion conversion = ConvertToQuizFile(bytes);
   if (!conversion.errors.empty()) return 0;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <string>
@@ -207,13 +208,16 @@ TEST(ReadMoodle, RefusesWhatAQuizHereCannotHold) {
       {kAiken, "", 1, "няма нито един въпрос"},
       {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nANSWER: A\n", 1, "отговорите са 3"},
       {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. 4\nE. 5\nANSWER: A\n", 6, "повече от четири"},
-      {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. 4\nANSWER: A, C\n", 6, "няколко верни"},
-      {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. 4\nANSWER: AC\n", 6, "няколко верни"},
       {kAiken, "Въпрос?\nА) 1\nБ) 2\nВ) 3\nГ) 4\nANSWER: Б\n", 2, "кирилската буква"},
       {kAiken, "Въпрос?\na) 1\nb) 2\nc) 3\nd) 4\nANSWER: b\n", 2, "малката буква"},
       {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. 4\nANSWER: Б\n", 6, "кирилската буква"},
       {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. 4\nANSWER: b\n", 6, "малката буква"},
-      {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. 4\nANSWER: E\n", 6, "не е буква от A до D"},
+      {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. 4\nANSWER: E\n", 6, "не започва с буква от A до D"},
+      {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. 4\nAnswer: B\n", 6, "само с главни букви"},
+      {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. 4\nANSWER : B\n", 6, "само с главни букви"},
+      {kAiken, "J.K. Роулинг е авторката на:\nA. 1\nB. 2\nC. 3\nD. 4\nANSWER: B\n", 1,
+       "очаква се текстът на въпрос"},
+      {kAiken, "5\nA. 1\nB. 2\nC. 3\nD. 4\nANSWER: B\n", 2, "очаква се текстът на въпрос"},
       {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. 4\nANSWER:\n", 6, "липсва буквата"},
       {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. 4\n", 5, "липсва ред ANSWER:"},
       {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. 4\n\nANSWER: A\n", 6, "липсва ред ANSWER:"},
@@ -228,7 +232,6 @@ TEST(ReadMoodle, RefusesWhatAQuizHereCannotHold) {
       {kGift, "// само бележка\n", 1, "няма нито един въпрос"},
       {kGift, "Земята е кръгла. {T}\n", 1, "вярно/невярно"},
       {kGift, "Земята е плоска. {FALSE#Не е.}\n", 1, "вярно/невярно"},
-      {kGift, "Кое? {=1 ~2 ~3 ~\\->4}\n", 1, "съпоставяне"},  // \- is no escape
       {kGift, "Свържете. {\n=България -> София\n=Гърция -> Атина\n=Сърбия -> Белград\n}\n", 1,
        "съпоставяне"},
       {kGift, "Колко е 2 + 2? {#4}\n", 1, "числов отговор"},
@@ -239,8 +242,17 @@ TEST(ReadMoodle, RefusesWhatAQuizHereCannotHold) {
       {kGift, "Кои? {\n~%50%София\n~%50%Варна\n~%-100%Дунав\n~%-100%Искър\n}\n", 2,
        "тежест в проценти"},
       {kGift, "Кой? {=1 ~2 ~3}\n", 1, "отговорите са 3"},
+      {kGift, "Кой? {=1 ~2 ~%50%3 ~4}\n", 1, "тежест в проценти"},
+      {kGift, "Кой? {=1 ~2 ~%-100%3 ~4}\n", 1, "тежест в проценти"},
+      {kGift, "Кой? {=1 ~2 ~%5% от 8 ~4}\n", 1, "тежест в проценти"},
+      {kGift, "Кой? {=1 ~%100%2 ~3 ~4}\n", 1, "верните отговори (=) са 2"},
+      {kGift, "Кой? {~1 ~%0%2 ~3 ~4}\n", 1, "верните отговори (=) са 0"},
+      {kGift, "Кой? {=1 ~2 ~3 ~4 ~[html]<br>}\n", 1, "отговорите са 5"},
+      {kGift, "Свържете. {=a -> 1 =b -> 2 #x ~ y -> z}\n", 1, "верните отговори (=) са 2"},
+      {kGift, "Свържете. {=a -> 1 =b -> 2 ####~ -> ~}\n", 1, "съпоставяне"},
+      {kGift, "Кой } е? {=1 ~2 ~3 ~4}\n", 1, "без отваряща"},
+      {kGift, "[html]Кой &#10003; е? {=1 ~2 ~3 ~4}\n", 1, "U+2713"},
       {kGift, "Кой? {=1 ~2 ~3 ~4 ~5}\n", 1, "отговорите са 5"},
-      {kGift, "София е {=столицата ~село ~река ~планина} на България.\n", 1, "липсваща дума"},
       {kGift, "Това е само текст.\n", 1, "описание"},
       {kGift, "Кой?\n{=1 ~2\n~3 ~4\n", 2, "не са затворени"},
       {kGift, "::Заглавие Кой? {=1 ~2 ~3 ~4}\n", 1, "не е затворено"},
@@ -261,6 +273,70 @@ TEST(ReadMoodle, RefusesWhatAQuizHereCannotHold) {
     EXPECT_EQ(file.refusals[0].line, c.line) << c.text << "\n" << Listed(file.refusals);
     EXPECT_NE(file.refusals[0].message.find(c.phrase), std::string::npos) << c.text << "\n"
                                                                           << Listed(file.refusals);
+  }
+}
+
+// Moodle reads each of these as one right answer out of four; so does the
+// import, saying what changed on the way.
+TEST(ReadMoodle, ReadsAsMoodleReads) {
+  enum Format { kAiken, kGift };
+  static const struct {
+    Format format;
+    std::string text;  // UTF-8
+    Expected question;
+    std::vector<const char*> notices;  // a phrase of each, in order
+  } cases[] = {
+      {kAiken, "Въпрос?\nA)Едно\nB.Две\nC)\tТри\nD. Четири\nANSWER: C\n",
+       {"Въпрос?", {"Едно", "Две", "Три", "Четири"}, 'C'}, {}},
+      {kAiken, "Столицата?\nA. Пловдив\nB. София\nC. Варна\nD. Бургас\nANSWER: B (София)\n",
+       {"Столицата?", {"Пловдив", "София", "Варна", "Бургас"}, 'B'}, {"само първия знак, B"}},
+      {kAiken, "Въпрос?\nA. 1\nB. 2\nC. 3\nD. 4\nANSWER:A, C\n",
+       {"Въпрос?", {"1", "2", "3", "4"}, 'A'}, {"само първия знак, A"}},
+      {kAiken, "Answer: малки букви?\nA. 1\nB. 2\nC. 3\nD. 4\nANSWER: D\n",
+       {"Answer: малки букви?", {"1", "2", "3", "4"}, 'D'}, {}},
+      {kAiken, "Въпрос?\n?\nA. 1\nB. 2\nx\nC. 3\nD. 4\nANSWER: D\n",
+       {"Въпрос?", {"1", "2", "3", "4"}, 'D'}, {"„?“ е пропуснат", "„x“ е пропуснат"}},
+      {kGift, "Q? {\n=[plain]One\n~[plain]Two\n~[moodle]Three\n~[plain]Four\n}\n",
+       {"Q?", {"One", "Two", "Three", "Four"}, 'A'}, {}},
+      {kGift, "[plain][html]Q? {=[plain][markdown]One ~Two ~Three ~Four}\n",
+       {"[html]Q?", {"[markdown]One", "Two", "Three", "Four"}, 'A'}, {}},
+      {kGift,
+       "[html]<p>Кой е <b>по-голям</b>?<br/>2 &lt; 3 &amp;&nbsp;„да“</p> {=<i>3</i> ~2 ~1 "
+       "~&\\#1040;&\\#x411;}\n",
+       {"Кой е по-голям? 2 < 3 &\u00A0„да“", {"3", "2", "1", "АБ"}, 'A'}, {"в HTML"}},
+      {kGift, "Кой? {~2 =[html]a<br>b ~1 ~0}\n", {"Кой?", {"2", "a b", "1", "0"}, 'B'}, {"в HTML"}},
+      {kGift, "[markdown]Кой е *най-голям*? {=3 ~2 ~1 ~0}\n",
+       {"Кой е *най-голям*?", {"3", "2", "1", "0"}, 'A'}, {"Markdown"}},
+      {kGift, "Първи ред\nвтори ред {=3 ~2\\nдве ~1 ~0}\n",
+       {"Първи ред втори ред", {"3", "2 две", "1", "0"}, 'A'},
+       {"въпросът е на няколко реда", "отговор B е на няколко реда"}},
+      {kGift, "Столицата е {=София ~Пловдив ~Варна ~Бургас}.\n",
+       {"Столицата е _____.", {"София", "Пловдив", "Варна", "Бургас"}, 'A'}, {"липсваща дума"}},
+      {kGift, "{=София ~Пловдив ~Варна ~Бургас} е столицата.\n",
+       {"_____ е столицата.", {"София", "Пловдив", "Варна", "Бургас"}, 'A'}, {"липсваща дума"}},
+      {kGift, "Q? {=p->x ~p.x ~*p ~&p}\n", {"Q?", {"p->x", "p.x", "*p", "&p"}, 'A'}, {}},
+      {kGift, "Кое? {=1 ~2 ~3 ~\\->4}\n", {"Кое?", {"1", "2", "3", "\\->4"}, 'A'}, {}},
+      {kGift, "Q? {=a ~b ~c ~d ####виж -> тук}\n", {"Q?", {"a", "b", "c", "d"}, 'A'},
+       {"общата обратна връзка „виж -> тук“"}},
+      {kGift, "Столицата? {~%0%Пловдив ~%100%София ~%00%Варна ~%0.0%Бургас}\n",
+       {"Столицата?", {"Пловдив", "София", "Варна", "Бургас"}, 'B'}, {}},
+      {kGift, "Столицата? {~Пловдив =%100%София ~Варна ~Бургас}\n",
+       {"Столицата?", {"Пловдив", "%100%София", "Варна", "Бургас"}, 'B'},
+       {"остава част от текста"}},
+      {kGift, "Кое? {~%5 ~%5 от 8 ~5%% =5%}\n", {"Кое?", {"%5", "%5 от 8", "5%%", "5%"}, 'D'},
+       {}},
+      {kGift, "Кой? {=1 ~ ~2 ~3 ~#само обратна връзка ~4}\n", {"Кой?", {"1", "2", "3", "4"}, 'A'},
+       {"отговор B е празен", "отговор E е празен"}},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = Cp1251(c.text);
+    const ExchangeFile file = c.format == kAiken ? ReadAiken(bytes) : ReadGift(bytes);
+    ExpectQuestions(file, {c.question}, c.text);
+    ASSERT_EQ(file.notices.size(), c.notices.size()) << c.text << "\n" << Listed(file.notices);
+    for (std::size_t i = 0; i < c.notices.size(); ++i) {
+      EXPECT_NE(file.notices[i].message.find(c.notices[i]), std::string::npos)
+          << c.text << "\n" << Listed(file.notices);
+    }
   }
 }
 
@@ -347,7 +423,7 @@ TEST(WriteMoodle, GiftEscapesAndCarriesPointsInComments) {
   const ExportedFile gift = WriteGift(data, ReadRawFile(path), kCommandNames);
   ASSERT_TRUE(gift.refusals.empty()) << Listed(gift.refusals);
   EXPECT_NE(gift.text.find("// заглавие: Знаци\n// max: 7\n// tw: 40\n// tri: 85\n\n"
-                           "// точки: 7\nКолко е \\{a\\} \\= 2 \\# 3? {\n~\\~1\n~\\=2\n~3\\:4\n"
+                           "// точки: 7\n[plain]Колко е \\{a\\} \\= 2 \\# 3? {\n~\\~1\n~\\=2\n~3\\:4\n"
                            "=C\\:\\\\път\n}\n"),
             std::string::npos)
       << gift.text;
@@ -359,6 +435,41 @@ TEST(WriteMoodle, GiftEscapesAndCarriesPointsInComments) {
   TQuizData example;
   LoadQuizFile(example, {}, Example());
   EXPECT_TRUE(WriteGift(example, ReadRawFile(Example()), kCommandNames).lost.empty());
+}
+
+// Texts that Moodle would read otherwise if written bare come back from the
+// export as the learner sees them, through the import that reads as Moodle.
+TEST(WriteMoodle, TextsComeBackAsTheLearnerSeesThem) {
+  static const struct {
+    bool gift;
+    const char* question;
+    std::array<const char*, 4> answers;
+  } cases[] = {
+      {true, "Кое е вярно?", {"p -> q", "%5", "%100%х", "%0% от 8"}},
+      {true, "[plain]прост", {"[html]a", "[markdown]b", "[moodle]c", "[plain]d"}},
+      {true, "<b>получер</b> &amp; <br> текст?", {"<i>a</i>", "&lt;", "a<br>b", "{=~#:}"}},
+      {true, "Столицата е {=София ~Пловдив}.", {"=x", "~y", "#z", "\\n"}},
+      {true, "// не бележка", {"// a", "::b::", "$CATEGORY: c", "T"}},
+      {false, "Answer: малки букви", {"A) a", "ANSWER: B", "<b>", "%100%"}},
+      {false, "И. Вазов е написал:", {"[html]a", "b", "c", "d"}},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    std::string question = "x\r\nx\r\nТ\r\nx\r\n1\r\nВъпрос 1:\r\n" + std::string(c.question) + "\r\n";
+    for (const char* answer : c.answers) question += std::string(answer) + "\r\n";
+    const std::string path = folder.Write(
+        "quiz.tmz", Cp1251(question + "B\r\nТочки:\r\n1\r\n\r\nx\r\nx\r\n1\r\nx\r\n50\r\nx\r\n90\r\n"));
+    TQuizData data;
+    LoadQuizFile(data, {}, path);
+    const ExportedFile exported =
+        c.gift ? WriteGift(data, ReadRawFile(path), kCommandNames)
+               : WriteAiken(data, ReadRawFile(path), kCommandNames);
+    ASSERT_TRUE(exported.refusals.empty()) << c.question << "\n" << Listed(exported.refusals);
+    const std::string bytes = Cp1251(exported.text);
+    const ExchangeFile back = c.gift ? ReadGift(bytes) : ReadAiken(bytes);
+    ExpectQuestions(back, {{c.question, c.answers, 'B'}}, exported.text);
+    EXPECT_TRUE(back.notices.empty()) << exported.text << "\n" << Listed(back.notices);
+  }
 }
 
 TEST(WriteMoodle, RefusesWhatMoodleCouldNotTakeAndSaysWhatIsLost) {
@@ -379,22 +490,26 @@ TEST(WriteMoodle, RefusesWhatMoodleCouldNotTakeAndSaysWhatIsLost) {
        "въпросът е празен"},
       {"question like an option", "В1:\r\nA. Въпрос\r\n1\r\n2\r\n3\r\n4\r\nA\r\nx\r\n1\r\n\r\n",
        false, 7, "започва като отговор"},
-      {"question like a comment", "В1:\r\n// Въпрос\r\n1\r\n2\r\n3\r\n4\r\nA\r\nx\r\n1\r\n\r\n",
-       true, 7, "започва с //"},
-      {"arrow in an answer", "В1:\r\nВъпрос?\r\n1\r\nA -> B\r\n3\r\n4\r\nA\r\nx\r\n1\r\n\r\n",
-       true, 9, "съпоставяне"},
-      {"percent in front of an answer",
-       "В1:\r\nВъпрос?\r\n1\r\n2\r\n%50% от 8\r\n4\r\nA\r\nx\r\n1\r\n\r\n", true, 10,
-       "тежест в проценти"},
+      {"question like an option without a blank",
+       "В1:\r\nE.coli е бактерия\r\n1\r\n2\r\n3\r\n4\r\nA\r\nx\r\n1\r\n\r\n", false, 7, "GIFT"},
+      {"question like an answer line",
+       "В1:\r\nANSWER: това\r\n1\r\n2\r\n3\r\n4\r\nA\r\nx\r\n1\r\n\r\n", false, 7, "GIFT"},
+      {"question of one character", "В1:\r\n ? \r\n1\r\n2\r\n3\r\n4\r\nA\r\nx\r\n1\r\n\r\n",
+       false, 7, "по-къси от два знака"},
+      {"LF in the question", "В1:\r\nWhat?¶¶Injected? {=x ~y ~z ~w}\r\n1\r\n2\r\n3\r\n4\r\nA\r\nx\r\n1\r\n\r\n",
+       true, 7, "LF"},
+      {"LF in an answer", "В1:\r\nВъпрос?\r\n1\r\n2\r\n3\r\na¶ANSWER: D\r\nA\r\nx\r\n1\r\n\r\n",
+       false, 11, "LF"},
       {"points not a number", "В1:\r\nВъпрос?\r\n1\r\n2\r\n3\r\n4\r\nA\r\nx\r\nдесет\r\n\r\n", true,
        14, "не са цяло число"},
   };
   TempFolder folder;
   for (const auto& c : cases) {
-    const std::string path =
-        folder.Write("quiz.tmz", Cp1251("x\r\nx\r\nТ\r\nx\r\n1\r\n" + c.question +
-                                        "x\r\nx\r\n1\r\nx\r\n50\r\n"
-                                        "x\r\n90\r\n"));
+    // A ¶ in a case stands for an LF without a CR, which stays in the line.
+    std::string bytes = Cp1251("x\r\nx\r\nТ\r\nx\r\n1\r\n" + c.question +
+                               "x\r\nx\r\n1\r\nx\r\n50\r\nx\r\n90\r\n");
+    std::replace(bytes.begin(), bytes.end(), '\xB6', '\n');
+    const std::string path = folder.Write("quiz.tmz", bytes);
     TQuizData data;
     LoadQuizFile(data, {}, path);
     const ExportedFile exported =
@@ -482,6 +597,9 @@ TEST(Program, RefusalsWriteNothing) {
       {{"--from-gift", "tf.gift", "out.tmz"}, "tf.gift:1: въпрос „вярно/невярно“"},
       {{"--from-gift", "check.gift", "out.tmz"}, "check.gift:1:5: знакът „✓“ (U+2713)"},
       {{"--to-aiken", "letter.tmz", "out.txt"}, "letter.tmz:12: буквата на верния отговор"},
+      {{"--to-gift", "utf8.tmz", "out.txt"}, "utf8.tmz: файлът е текст в UTF-8"},
+      {{"--to-aiken", "utf8.tmz", "out.txt"}, "utf8.tmz: файлът е текст в UTF-8"},
+      {{"--to-gift", "count.tmz", "out.txt"}, "count.tmz:5: '1<LF>0<0x00>' is not a valid integer value\n"},
       {{"--from-aiken", Data("moodle-aiken.txt"), "out.tmz", "--tw", "90", "--tri", "50"},
        "tw (90) трябва да е по-малко от tri (50)"},
       {{"--from-aiken", Data("moodle-aiken.txt"), "out.tmz", "--title", "Тест ✓"}, "U+2713"},
@@ -493,6 +611,7 @@ TEST(Program, RefusalsWriteNothing) {
     TempFolder folder;
     folder.Write("lone-cr.tmz", "a\rb\r\n");
     folder.Write("utf8.tmz", "Тест\r\n");
+    folder.Write("count.tmz", std::string("x\r\nx\r\nT\r\nx\r\n1\n0\0\r\n", 18));
     folder.Write("bad.txt", "Въпрос?\nA. 1\nB. 2\nC. 3\nANSWER: A\n");
     folder.Write("tf.gift", "Земята е кръгла. {T}\n");
     folder.Write("check.gift", "Кое ✓ е вярно? {=1 ~2 ~3 ~4}\n");

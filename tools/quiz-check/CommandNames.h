@@ -8,7 +8,7 @@ namespace quiz {
 
 inline const ActionNames kCommandNames = {
     "quiz-check", "quiz-check --convert", "quiz-check --from-gift", "--title", "--points",
-    "--tw, --tri",
+    "--tw, --tri", "quiz-check --to-gift",
 };
 
 }  // namespace quiz

@@ -24,13 +24,15 @@ void PrintMore(std::ostream& out, const std::string& in, std::int64_t total, std
   if (more > 0) out << in << ": и още " << DecimalText(more) << unit << '\n';
 }
 
-void PrintLines(const std::string& in, const std::vector<Problem>& problems, const char* kind) {
+// `total` is how many there are; `problems` holds the first of them.
+void PrintLines(const std::string& in, const std::vector<Problem>& problems, std::int64_t total,
+                const char* kind) {
   std::size_t shown = 0;
   for (; shown < problems.size() && shown < kShown; ++shown) {
     std::cerr << in << ':' << DecimalText(problems[shown].line) << ": " << kind
               << problems[shown].message << '\n';
   }
-  PrintMore(std::cerr, in, static_cast<std::int64_t>(problems.size()), shown, "");
+  PrintMore(std::cerr, in, total, shown, "");
 }
 
 // A value as the file has it, quoted unless it is what the program expects.
@@ -131,11 +133,20 @@ void PrintConversionErrors(const std::string& in, const Conversion& conversion) 
 }
 
 void PrintRefusals(const std::string& in, const std::vector<Problem>& refusals) {
-  PrintLines(in, refusals, "");
+  PrintRefusals(in, refusals, static_cast<std::int64_t>(refusals.size()));
+}
+
+void PrintRefusals(const std::string& in, const std::vector<Problem>& refusals,
+                   std::int64_t total) {
+  PrintLines(in, refusals, total, "");
 }
 
 void PrintNotices(const std::string& in, const std::vector<Problem>& notices) {
-  PrintLines(in, notices, "бележка: ");
+  PrintNotices(in, notices, static_cast<std::int64_t>(notices.size()));
+}
+
+void PrintNotices(const std::string& in, const std::vector<Problem>& notices, std::int64_t total) {
+  PrintLines(in, notices, total, "бележка: ");
 }
 
 void PrintFileMessage(const std::string& in, const std::string& message) {

@@ -7,6 +7,7 @@
 // others there are.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,16 @@ void PrintProblems(const std::string& path, const Problems& problems);
 // The characters a conversion refused, as IN:LINE:COLUMN: message.
 void PrintConversionErrors(const std::string& in, const Conversion& conversion);
 
-// What a reader or writer refused, as IN:LINE: message.
+// What a reader or writer refused, as IN:LINE: message. With `total`,
+// `refusals` are the first of that many.
 void PrintRefusals(const std::string& in, const std::vector<Problem>& refusals);
+void PrintRefusals(const std::string& in, const std::vector<Problem>& refusals,
+                   std::int64_t total);
 
-// What a reader dropped or an editor may not show, as IN:LINE: бележка: ...
+// What a reader dropped or changed or an editor may not show, as
+// IN:LINE: бележка: ... With `total`, `notices` are the first of that many.
 void PrintNotices(const std::string& in, const std::vector<Problem>& notices);
+void PrintNotices(const std::string& in, const std::vector<Problem>& notices, std::int64_t total);
 
 // A message about a whole file, as IN: message.
 void PrintFileMessage(const std::string& in, const std::string& message);

@@ -18,6 +18,7 @@
 #include "authoring/QuizText.h"
 #include "authoring/RawFile.h"
 #include "authoring/SafeFileWriter.h"
+#include "authoring/Wording.h"
 #include "core/QuizData.h"
 #include "runtime/Failure.h"
 #include "runtime/NumberText.h"
@@ -344,9 +345,9 @@ int ImportAndCheck(ExchangeFormat format, const std::string& in, const std::stri
   }
   const ExchangeFile file =
       format == ExchangeFormat::kAiken ? ReadAiken(conversion.bytes) : ReadGift(conversion.bytes);
-  PrintNotices(in, file.notices);
-  if (!file.refusals.empty()) {
-    PrintRefusals(in, file.refusals);
+  PrintNotices(in, file.notices, file.notice_count);
+  if (file.refusal_count != 0) {
+    PrintRefusals(in, file.refusals, file.refusal_count);
     PrintNotWritten(in, out, "внесен");
     return kCannotRun;
   }
@@ -359,17 +360,23 @@ int ImportAndCheck(ExchangeFormat format, const std::string& in, const std::stri
 
 int Export(ExchangeFormat format, const std::string& in, const std::string& out, bool force) {
   const RawFile file(ReadInput(in, out));
+  if (LooksLikeUtf8(file.Bytes())) {
+    PrintFileMessage(in, "файлът е текст в UTF-8, а не файл с тест в Windows-1251; превърнете го "
+                         "първо с quiz-check --convert");
+    PrintNotWritten(in, out, "изнесен");
+    return kCannotRun;
+  }
   const LoadedQuiz loaded = LoadQuizBytes(file.Bytes());
   if (loaded.count_failure) {
-    PrintRefusals(in, {{kCountLine, *loaded.count_failure}});
+    PrintRefusals(in, {{kCountLine, ShownText(*loaded.count_failure)}});
     PrintNotWritten(in, out, "изнесен");
     return kCannotRun;
   }
   const ExportedFile exported = format == ExchangeFormat::kAiken
                                     ? WriteAiken(loaded.data, file, kCommandNames)
                                     : WriteGift(loaded.data, file, kCommandNames);
-  if (!exported.refusals.empty()) {
-    PrintRefusals(in, exported.refusals);
+  if (exported.refusal_count != 0) {
+    PrintRefusals(in, exported.refusals, exported.refusal_count);
     PrintNotWritten(in, out, "изнесен");
     return kCannotRun;
   }
