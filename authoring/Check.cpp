@@ -2,6 +2,7 @@
 #include "authoring/Check.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "authoring/Bands.h"
@@ -124,6 +125,31 @@ class ProblemFinder {
       }
       if (QuestionLine(k, kLetter) <= lines) Letter(k);
       if (QuestionLine(k, kPoints) <= lines) Points(k);
+    }
+    ScoreLimits(in_file);
+  }
+
+  // The score is a 32-bit integer: a learner who answers right every
+  // question worth more than nothing (or every one worth less) must not take
+  // it past its range. The first question where that can happen is named.
+  void ScoreLimits(std::int64_t in_file) {
+    std::int64_t gains = 0;
+    std::int64_t losses = 0;
+    for (std::int64_t k = 0; k < in_file; ++k) {
+      const auto points = TryIntegerText(data_.Points.At(k));
+      if (!points) continue;
+      (*points > 0 ? gains : losses) += *points;
+      const std::int64_t total = *points > 0 ? gains : losses;
+      if (total > std::numeric_limits<std::int32_t>::max() ||
+          total < std::numeric_limits<std::int32_t>::min()) {
+        Add(QuestionLine(k, kPoints),
+            "с верни отговори до този въпрос резултатът става " + Count(total) +
+                ", а програмата брои само от " +
+                Count(std::numeric_limits<std::int32_t>::min()) + " до " +
+                Count(std::numeric_limits<std::int32_t>::max()) +
+                ": тук тя показва грешка „Integer overflow“ и ученикът не може да продължи");
+        return;
+      }
     }
   }
 

@@ -1,30 +1,97 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "authoring/Files.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "runtime/Failure.h"
 #include "runtime/TextFile.h"
 
 namespace quiz {
 
+std::string ErrorInWords(int error_number) {
+  switch (error_number) {
+    case ENOSPC:
+      return "на диска няма свободно място";
+    case EDQUOT:
+      return "квотата ви на диска е изчерпана";
+    case EFBIG:
+      return "файлът става по-голям от позволеното";
+    case EROFS:
+      return "дискът е само за четене";
+    case EACCES:
+    case EPERM:
+      return "нямате право на това";
+    case ENOENT:
+      return "папката не съществува";
+    case ENOTDIR:
+      return "част от пътя не е папка";
+    case EISDIR:
+      return "това е папка, а не файл";
+    case ENAMETOOLONG:
+      return "името е твърде дълго";
+    case ELOOP:
+      return "символните връзки в пътя са твърде много или са в кръг";
+    case EMFILE:
+    case ENFILE:
+      return "отворените файлове са твърде много";
+    case EIO:
+      return "грешка при четене или запис на устройството";
+    default:
+      return "системна грешка " + std::to_string(error_number) + " (" +
+             std::strerror(error_number) + ")";
+  }
+}
+
 std::string ReadWholeFile(const std::string& path) {
+  // The program's own messages are in English; the teacher is told in words,
+  // with the program's message beside them.
+  const auto failed = [&](int error_number) {
+    std::string words;
+    switch (error_number) {
+      case ENOENT:
+        words = "файлът не съществува";
+        break;
+      case EACCES:
+      case EPERM:
+        words = "нямате право да го четете";
+        break;
+      default:
+        words = ErrorInWords(error_number);
+    }
+    return Failure(words + " (" + IoErrorMessage(error_number) + ")");
+  };
+  // Without O_NONBLOCK, opening a FIFO waits for a writer, maybe for ever.
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw failed(errno);
+  const std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* open_fd) { ::close(*open_fd); });
+  struct stat info;
+  if (::fstat(fd, &info) != 0) throw failed(errno);
   // The program's loader refuses a file that is not regular with "File access
   // denied"; say here what it is.
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  if (!S_ISREG(info.st_mode)) {
     throw Failure("не е обикновен файл, а " + KindOf(info.st_mode) +
                   "; програмата чете само обикновени файлове (File access denied)");
   }
-  const std::unique_ptr<ByteSource> source = OpenFileSource(path);
   std::string bytes;
   // Room for the whole file at once: growing step by step would, at its
   // last step, hold the bytes twice.
-  if (::stat(path.c_str(), &info) == 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[64 * 1024];
-  while (const std::size_t count = source->Read(buffer, sizeof buffer)) bytes.append(buffer, count);
-  return bytes;
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) throw failed(errno);
+    if (count == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
 }
 
 std::string KindOf(mode_t mode) {

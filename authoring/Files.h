@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading a teacher's file whole, and telling what a path names.
+// Reading a teacher's file whole, telling what a path names, and saying
+// what a failed file operation means.
 #pragma once
 
 #include <string>
@@ -8,8 +9,13 @@
 namespace quiz {
 
 // All the bytes of a file, read as the program reads its quiz: a folder,
-// device or FIFO is refused. Raises the I/O failure of the open or of a read.
+// device or FIFO is refused. Raises a failure saying in words why the open or
+// a read failed, with the program's own message for it in brackets
+// ("файлът не съществува (File not found)").
 std::string ReadWholeFile(const std::string& path);
+
+// What a system error number means, in words a teacher can read.
+std::string ErrorInWords(int error_number);
 
 // What a file that is not a regular one is, in a word or two: "папка",
 // "устройство", "канал (FIFO)", ...

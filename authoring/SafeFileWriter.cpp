@@ -18,41 +18,6 @@
 namespace quiz {
 namespace {
 
-// What an error number means, in words a teacher can read.
-std::string ErrorInWords(int error_number) {
-  switch (error_number) {
-    case ENOSPC:
-      return "на диска няма свободно място";
-    case EDQUOT:
-      return "квотата ви на диска е изчерпана";
-    case EFBIG:
-      return "файлът става по-голям от позволеното";
-    case EROFS:
-      return "дискът е само за четене";
-    case EACCES:
-    case EPERM:
-      return "нямате право на това";
-    case ENOENT:
-      return "папката не съществува";
-    case ENOTDIR:
-      return "част от пътя не е папка";
-    case EISDIR:
-      return "това е папка, а не файл";
-    case ENAMETOOLONG:
-      return "името е твърде дълго";
-    case ELOOP:
-      return "символните връзки в пътя са твърде много или са в кръг";
-    case EMFILE:
-    case ENFILE:
-      return "отворените файлове са твърде много";
-    case EIO:
-      return "грешка при четене или запис на устройството";
-    default:
-      return "системна грешка " + std::to_string(error_number) + " (" +
-             std::strerror(error_number) + ")";
-  }
-}
-
 Failure SystemFailure(const std::string& what, int error_number) {
   return Failure(what + ": " + ErrorInWords(error_number));
 }
@@ -104,7 +69,7 @@ class NewFile {
     fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd_ >= 0) return;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw CreateFailure(errno);
-    path_ = folder_ + "/." + name_ + ".XXXXXX";
+    path_ = folder_ + "/" + HiddenName(name_, "XXXXXX");
     if (path_.size() > PATH_MAX) throw CreateFailure(ENAMETOOLONG);
     {
       SignalsHeld held;
@@ -167,7 +132,7 @@ class NewFile {
       // A link cannot replace a file: link under a free hidden name, then
       // rename that over the old file in one step.
       for (int attempt = 0;; ++attempt) {
-        path_ = folder_ + "/." + name_ + "." + RandomSuffix();
+        path_ = folder_ + "/" + HiddenName(name_, RandomSuffix());
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
           break;
         }
@@ -202,6 +167,13 @@ class NewFile {
     const mode_t mask = ::umask(0);  // the only way to read it; set back at once
     ::umask(mask);
     return mask;
+  }
+
+  // ".<name>.<suffix>", the name cut short where the whole would be longer
+  // than a file system allows a name to be.
+  static std::string HiddenName(const std::string& name, std::string_view suffix) {
+    const std::size_t room = NAME_MAX - 2 - suffix.size();
+    return "." + name.substr(0, room) + "." + std::string(suffix);
   }
 
   static std::string RandomSuffix() {

@@ -226,6 +226,9 @@ TEST(FindProblems, EdgesOfTheFile) {
   const std::string closing = "#\r\n#\r\n10\r\n#\r\n40\r\n#\r\n70\r\n";
   const std::string head = "#\r\n#\r\nT\r\n#\r\n";
   const std::string one = "#\r\nQ\r\na\r\nb\r\nc\r\nd\r\nA\r\n#\r\n10\r\n#\r\n";
+  const auto Points = [](const std::string& points) {
+    return "#\r\nQ\r\na\r\nb\r\nc\r\nd\r\nA\r\n#\r\n" + points + "\r\n#\r\n";
+  };
   const struct {
     const char* name;
     std::string bytes;
@@ -251,6 +254,16 @@ TEST(FindProblems, EdgesOfTheFile) {
        {{23, "се пренебрегва: „note“; ако е въпрос"}}},
       {"every score the same grade is no inversion",
        head + "1\r\n" + one + "#\r\n#\r\n100\r\n#\r\n1000\r\n#\r\n2000\r\n", {}},
+      {"points past the largest score the program counts",
+       head + "3\r\n" + Points("7") + Points("2000000000") + Points("147483641") + closing,
+       {{34, "резултатът става 2147483648, а програмата брои само от -2147483648 до 2147483647"}}},
+      {"the largest score itself", head + "2\r\n" + Points("2000000000") + Points("147483647") + closing,
+       {}},
+      {"points below the smallest score",
+       head + "2\r\n" + Points("-2000000000") + Points("-2000000000") + closing,
+       {{24, "резултатът става -4000000000"}}},
+      {"gains and losses each in range", head + "2\r\n" + Points("2000000000") + Points("-2000000000") + closing,
+       {}},
       {"hexadecimal points and count", head + "$1\r\n" + "#\r\nQ\r\na\r\nb\r\nc\r\nd\r\nA\r\n#\r\n"
                                                       "$A\r\n#\r\n" + closing,
        {}},
@@ -709,7 +722,7 @@ TEST(Program, ExitStatusAndWhereTheOutputGoes) {
       {{"--separator=.", Data("max-comma.tmz")}, 1, Data("max-comma.tmz") + ":38: ", ""},
       {{"--", Data("clean.tmz")}, 0, "Въпроси: 3\n", ""},
       {{"--help"}, 0, "--convert ВХОД ИЗХОД", ""},
-      {{Data("missing.tmz")}, 2, "", Data("missing.tmz") + ": File not found"},
+      {{Data("missing.tmz")}, 2, "", Data("missing.tmz") + ": файлът не съществува (File not found)"},
       {{Data("")}, 2, "", "File access denied"},
       {{"/dev/null"}, 2, "", "/dev/null: не е обикновен файл, а устройство"},
       {{"--bogus"}, 2, "", "„--bogus“"},
@@ -765,7 +778,7 @@ TEST(Program, ChecksMainTmzInTheCurrentFolderByDefault) {
   TempFolder empty;
   const ProgramRun missing = RunProgram({}, In(empty.Path()));
   EXPECT_EQ(missing.status, 2) << Describe(missing);
-  EXPECT_NE(missing.err.find("main.tmz: File not found"), std::string::npos) << Describe(missing);
+  EXPECT_NE(missing.err.find("main.tmz: файлът не съществува (File not found)"), std::string::npos) << Describe(missing);
 }
 
 TEST(Program, ConvertsAndChecksTheResult) {
@@ -814,7 +827,7 @@ TEST(Program, ConvertRefusesAndThenWritesNothing) {
       {"OUT's folder is missing", "quiz-utf8.txt", {"--convert", "in.txt", "no/out.tmz"}, {}, 2,
        {"no/out.tmz: не може да се създаде временен файл"}, {"in.txt"}, ""},
       {"IN is missing", "quiz-utf8.txt", {"--convert", "nothing.txt", "out.tmz"}, {}, 2,
-       {"nothing.txt: File not found"}, {"in.txt"}, ""},
+       {"nothing.txt: файлът не съществува (File not found)"}, {"in.txt"}, ""},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -842,6 +855,18 @@ TEST(Program, ConvertReplacesOnlyWithForce) {
   const ProgramRun run = RunProgram({"--convert", "--force", "in.txt", "out.tmz"}, In(folder.Path()));
   EXPECT_EQ(run.status, 0) << Describe(run);
   EXPECT_EQ(ReadBytes(folder / "out.tmz"), ConvertToQuizFile(ReadBytes(Data("quiz-utf8.txt"))).bytes);
+  EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt", "out.tmz"}));
+
+  // The file is replaced by way of a hidden name that must fit too.
+  for (const std::size_t length : {248u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".tmz";
+    WriteBytes(folder / name, "old");
+    const ProgramRun long_run =
+        RunProgram({"--convert", "--force", "in.txt", name}, In(folder.Path()));
+    EXPECT_EQ(long_run.status, 0) << length << Describe(long_run);
+    EXPECT_NE(ReadBytes(folder / name), "old") << length;
+    fs::remove(folder / name);
+  }
   EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"in.txt", "out.tmz"}));
 }
 
@@ -896,6 +921,10 @@ TEST(Program, ReadsOnlyRegularFiles) {
       {{"--convert", "/dev/urandom", "out.tmz"}, 2, "/dev/urandom: не е обикновен файл"},
       {{"--convert", "to-zero", "out.tmz"}, 2, "to-zero: не е обикновен файл, а устройство"},
       {{"--separator", ".", "--convert", "to-text", "out.tmz"}, 0, ""},
+      // A failed read is told in words, with the program's own message.
+      {{"--to-gift", "missing.tmz", "out.tmz"}, 2, "missing.tmz: файлът не съществува (File not found)"},
+      {{std::string(300, 'n')}, 2, ": името е твърде дълго (Invalid filename)"},
+      {{"--from-aiken", "quiz.tmz/x", "out.tmz"}, 2, "x: част от пътя не е папка (Invalid filename)"},
   };
   for (const auto& c : cases) {
     fs::remove(folder / "out.tmz");
