@@ -19,9 +19,9 @@ constexpr QColor kPanelColour(128, 128, 255);
 constexpr QColor kQuestionColour(0, 128, 255);
 constexpr QColor kAnswerColour(128, 255, 255);
 
-// Gives a widget its own background colour, filled in under it, and when
-// `text` is valid the colour of its text.
-void SetColours(QWidget* widget, QColor background, QColor text = QColor()) {
+// Gives a widget its own background colour and, when `text` is valid, the
+// colour of its text.
+void SetPalette(QWidget* widget, QColor background, QColor text = QColor()) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, background);
   palette.setColor(QPalette::Button, background);
@@ -30,13 +30,18 @@ void SetColours(QWidget* widget, QColor background, QColor text = QColor()) {
     palette.setColor(QPalette::ButtonText, text);
   }
   widget->setPalette(palette);
+}
+
+// The same, with the background filled in under the widget.
+void SetColours(QWidget* widget, QColor background, QColor text = QColor()) {
+  SetPalette(widget, background, text);
   widget->setAutoFillBackground(true);
 }
 
 QRadioButton* MakeAnswer(const char* name, const char* text, QRect geometry, QWidget* parent) {
   auto* answer = new OptionButton(QString::fromUtf8(name), QString::fromUtf8(text), parent);
   answer->setGeometry(geometry);
-  SetColours(answer, kAnswerColour);
+  SetPalette(answer, kAnswerColour);  // an option button fills its background itself
   return answer;
 }
 

@@ -40,6 +40,14 @@ void OptionButton::keyPressEvent(QKeyEvent* event) {
   event->setAccepted(vertical.isAccepted());
 }
 
+void OptionButton::paintEvent(QPaintEvent* event) {
+  {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().brush(backgroundRole()));
+  }
+  QRadioButton::paintEvent(event);
+}
+
 SpeedButton::SpeedButton(const QString& object_name, const QString& caption,
                          const PicturePair& picture, const PicturePair& disabled_picture,
                          QWidget* parent,

@@ -19,6 +19,10 @@ namespace quiz {
 // stand in one column: Left and Right move between them as Up and Down do.
 // Otherwise keys, focus, "&" shortcuts and what screen readers hear are those
 // of a QRadioButton.
+// It fills its rectangle with its palette's background itself: a widget Qt
+// fills is opaque to Qt, which cuts it out of what lies beneath, and a
+// picture whose visible part is no longer a rectangle is drawn in slices on
+// helper threads, which the first frame of a window then waits for.
 class OptionButton : public QRadioButton {
  public:
   OptionButton(const QString& object_name, const QString& text, QWidget* parent);
@@ -26,6 +30,7 @@ class OptionButton : public QRadioButton {
  protected:
   bool hitButton(const QPoint& position) const override;
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A flat button with a picture left of its caption, the pair centred in the
