@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "authoring/Exchange.h"
 
+#include <memory>
 #include <vector>
 
 #include "authoring/QuizText.h"
+#include "core/QuizFileWriter.h"
+#include "runtime/Cp1251.h"
 #include "runtime/Failure.h"
 #include "runtime/NumberText.h"
 #include "runtime/TextFile.h"
@@ -39,28 +42,72 @@ const char* FormatName(ExchangeFormat format) {
   return format == ExchangeFormat::kAiken ? "Aiken" : "GIFT";
 }
 
-std::string ImportedQuizFile(const ExchangeFile& file, const ImportSettings& settings,
+ImportRead ReadForImport(ExchangeFormat format, std::string_view utf8) {
+  ImportRead read;
+  TQuizData& lists = read.questions;
+  QuestionSink sink = [&lists](ExchangeQuestion&& question) {
+    lists.Questions.Append(question.text);
+    lists.AnswersA.Append(question.answers[0]);
+    lists.AnswersB.Append(question.answers[1]);
+    lists.AnswersC.Append(question.answers[2]);
+    lists.AnswersD.Append(question.answers[3]);
+    lists.Correct.Append(std::string_view(&question.letter, 1));
+    lists.Points.Append(question.points ? DecimalText(*question.points) : "");
+  };
+  const std::unique_ptr<ExchangeReader> reader = format == ExchangeFormat::kAiken
+                                                     ? MakeAikenReader(std::move(sink))
+                                                     : MakeGiftReader(std::move(sink));
+  // The converted text comes in pieces; each line goes to the reader as soon
+  // as its CR LF is there.
+  std::string line;
+  read.conversion = ConvertToQuizFile(utf8, [&](std::string_view piece) {
+    for (std::size_t end; (end = piece.find('\n')) != std::string_view::npos;) {
+      line += piece.substr(0, end);
+      line.pop_back();  // the CR of the line end
+      reader->Line(line);
+      line.clear();
+      piece.remove_prefix(end + 1);
+    }
+    line += piece;
+  });
+  if (!line.empty()) reader->Line(line);
+  read.file = reader->Finish();
+  return read;
+}
+
+std::string ImportedQuizFile(ImportRead& read, const ImportSettings& settings,
                              const std::string& input_path, const ActionNames& names) {
-  QuizSettings quiz;
+  const ExchangeFile& file = read.file;
+  TQuizData data = std::move(read.questions);
+  read.questions = TQuizData();
   if (settings.title) {
-    quiz.title = TitleBytes(*settings.title, "заглавието от " + names.title);
+    data.Title = DecodeCp1251(TitleBytes(*settings.title, "заглавието от " + names.title));
   } else if (file.title) {
-    quiz.title = *file.title;
+    data.Title = DecodeCp1251(*file.title);
   } else {
-    quiz.title = TitleBytes(NameOfInput(input_path),
-                            "името на файла като заглавие (дайте друго с " + names.title + ")");
+    data.Title = DecodeCp1251(TitleBytes(
+        NameOfInput(input_path), "името на файла като заглавие (дайте друго с " + names.title + ")"));
   }
-  quiz.tw = settings.tw.value_or(file.tw.value_or(50));
-  quiz.tri = settings.tri.value_or(file.tri.value_or(90));
-  if (quiz.tw >= quiz.tri) {
-    throw Failure("tw (" + DecimalText(quiz.tw) + ") трябва да е по-малко от tri (" +
-                  DecimalText(quiz.tri) + "), иначе оценка не се изчислява");
+  const std::int32_t tw = settings.tw.value_or(file.tw.value_or(50));
+  const std::int32_t tri = settings.tri.value_or(file.tri.value_or(90));
+  if (tw >= tri) {
+    throw Failure("tw (" + DecimalText(tw) + ") трябва да е по-малко от tri (" +
+                  DecimalText(tri) + "), иначе оценка не се изчислява");
   }
-  std::vector<std::int32_t> points;
-  for (const ExchangeQuestion& question : file.questions) {
-    points.push_back(settings.points.value_or(question.points.value_or(1)));
+  data.tw = DecimalText(tw);
+  data.tri = DecimalText(tri);
+  TextList points;
+  std::int64_t total = 0;
+  for (std::int64_t k = 0; k < data.Points.Count(); ++k) {
+    const std::string_view given = data.Points.RawAt(k);
+    const std::int32_t value =
+        settings.points.value_or(given.empty() ? 1 : *TryIntegerText(given));
+    points.Append(DecimalText(value));
+    total += value;
   }
-  return MakeQuizFile(file.questions, points, quiz);
+  data.Points = std::move(points);
+  data.max = DecimalText(total);
+  return QuizFileBytes(data);
 }
 
 }  // namespace quiz

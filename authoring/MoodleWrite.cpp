@@ -113,6 +113,14 @@ Gathered Gather(const TQuizData& data, const RawFile& file, const ActionNames& n
   return result;
 }
 
+// Room for the text written of `file`, at once: a text that grows by doubling
+// holds its old and new copies for a moment. The text is at most three bytes
+// of UTF-8 for each byte of the quiz file, and mostly far less; room that is
+// never written costs no memory.
+void ReserveRoom(std::string& text, const RawFile& file) {
+  text.reserve(file.Bytes().size() * 3 + 4096);
+}
+
 // What a format keeps of a text: Moodle trims its ends.
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
@@ -181,6 +189,7 @@ std::string MakeQuizFile(const std::vector<ExchangeQuestion>& questions,
 
 ExportedFile WriteAiken(const TQuizData& data, const RawFile& file, const ActionNames& names) {
   ExportedFile result;
+  ReserveRoom(result.text, file);
   std::optional<std::string> same_points;  // while every question has the same
   bool points_differ = false;
   Gathered gathered = Gather(
@@ -249,6 +258,7 @@ ExportedFile WriteAiken(const TQuizData& data, const RawFile& file, const Action
 
 ExportedFile WriteGift(const TQuizData& data, const RawFile& file, const ActionNames& names) {
   ExportedFile result;
+  ReserveRoom(result.text, file);
   if (data.Title && data.Title->find('\n') != std::string::npos) {
     result.refusals.push_back({kTitleLine, LineBreakInside("заглавието")});
     result.refusal_count = 1;

@@ -4,6 +4,7 @@
 // to and from Moodle's Aiken and GIFT formats. Failures that stop the work
 // are caught here, at the edge, and end the run with status 2.
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -333,25 +334,24 @@ int ToText(const std::string& in, const std::string& out, bool force) {
 
 int ImportAndCheck(ExchangeFormat format, const std::string& in, const std::string& out,
                    const ImportSettings& settings, bool force, char separator) {
-  const std::string bytes = ReadInput(in, out);
+  std::string bytes = ReadInput(in, out);
   // Characters outside Windows-1251 are refused as --convert refuses them,
-  // with their line and column; the readers then see the file's lines in the
+  // with their line and column; the readers see the file's lines in the
   // code page of the quiz, numbered as in the teacher's file.
-  const Conversion conversion = ConvertToQuizFile(bytes);
-  if (conversion.error_count != 0) {
-    PrintConversionErrors(in, conversion);
+  ImportRead read = ReadForImport(format, bytes);
+  std::string().swap(bytes);  // read; the check needs only the quiz file
+  if (read.conversion.error_count != 0) {
+    PrintConversionErrors(in, read.conversion);
     PrintNotWritten(in, out, "внесен");
     return kCannotRun;
   }
-  const ExchangeFile file =
-      format == ExchangeFormat::kAiken ? ReadAiken(conversion.bytes) : ReadGift(conversion.bytes);
-  PrintNotices(in, file.notices, file.notice_count);
-  if (file.refusal_count != 0) {
-    PrintRefusals(in, file.refusals, file.refusal_count);
+  PrintNotices(in, read.file.notices, read.file.notice_count);
+  if (read.file.refusal_count != 0) {
+    PrintRefusals(in, read.file.refusals, read.file.refusal_count);
     PrintNotWritten(in, out, "внесен");
     return kCannotRun;
   }
-  std::string quiz = ImportedQuizFile(file, settings, in, kCommandNames);
+  std::string quiz = ImportedQuizFile(read, settings, in, kCommandNames);
   WriteOutput(out, quiz, force);
   PrintOut("Внесен: " + in + " (" + FormatName(format) + ") -> " + out +
            " (Windows-1251, CR LF)\n\n");
@@ -424,6 +424,8 @@ int main(int argc, char* argv[]) {
     return quiz::Run(argc, argv);
   } catch (const quiz::Failure& failure) {
     quiz::PrintError(failure.Message());
+  } catch (const std::bad_alloc&) {
+    quiz::PrintError("паметта не стига за тази работа: файлът е твърде голям");
   } catch (const std::exception& error) {
     quiz::PrintError(error.what());
   }
