@@ -108,11 +108,15 @@ focus() {  # focus WINDOW: activates it and waits until it has the keyboard
 }
 end_program_of() {  # end_program_of WINDOW: closes it with Alt+F4, as a learner may
   local window="$1"
-  focus "$window"
-  xdotool key alt+F4
-  for _ in $(seq 100); do
-    xdotool getwindowname "$window" >/dev/null 2>&1 || return 0
-    sleep 0.1
+  # A key pressed while the window manager is still busy with the new window
+  # may be lost: a learner presses again.
+  for _ in 1 2 3; do
+    focus "$window"
+    xdotool key alt+F4
+    for _ in $(seq 50); do
+      xwininfo -id "$window" 2>/dev/null | grep -q 'IsViewable' || return 0
+      sleep 0.1
+    done
   done
   echo "FAILED: the window $window stays after Alt+F4"
   failures=$((failures + 1))
