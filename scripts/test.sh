@@ -33,10 +33,11 @@ run_suite build-asan -DQUIZ_SANITIZE=ON
 # The fuzz targets, each once over its seeds (clang, with the sanitizers).
 scripts/fuzz.sh --smoke
 
-# The Debian package: built, checked with lintian, installed and tried. Only
-# as root (as in CI), since installing changes the machine.
+# The Debian package: built twice, from two folders, and compared byte for
+# byte; checked with lintian; installed and tried. Only as root (as in CI),
+# since installing changes the machine.
 if [ "$(id -u)" -eq 0 ]; then
-  scripts/package.sh --try
+  scripts/package.sh --twice --try
 else
-  echo "package test skipped: run scripts/package.sh --try to install and try the package"
+  echo "package test skipped: run scripts/package.sh --twice --try to install and try the package"
 fi
