@@ -722,6 +722,7 @@ TEST(Program, ExitStatusAndWhereTheOutputGoes) {
       {{"--separator=.", Data("max-comma.tmz")}, 1, Data("max-comma.tmz") + ":38: ", ""},
       {{"--", Data("clean.tmz")}, 0, "Въпроси: 3\n", ""},
       {{"--help"}, 0, "--convert ВХОД ИЗХОД", ""},
+      {{"--version"}, 0, "quiz-check " QUIZ_VERSION "\n", ""},
       {{Data("missing.tmz")}, 2, "", Data("missing.tmz") + ": файлът не съществува (File not found)"},
       {{Data("")}, 2, "", "File access denied"},
       {{"/dev/null"}, 2, "", "/dev/null: не е обикновен файл, а устройство"},

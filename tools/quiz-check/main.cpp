@@ -41,7 +41,7 @@ constexpr char kHelp[] = R"(Употреба:
   quiz-check --from-aiken|--from-gift ВХОД ИЗХОД [--title ЗАГЛАВИЕ] [--points Т]
              [--tw П] [--tri П] [--force]
   quiz-check --to-aiken|--to-gift ФАЙЛ ИЗХОД [--force]
-  quiz-check --help
+  quiz-check --help | --version
 
 Проверява файл с тест (по подразбиране main.tmz в текущата папка) така, както
 го чете Tamsor Quiz, и отпечатва какво ще види ученикът: заглавието, броя на
@@ -96,6 +96,7 @@ Windows-1251, знак Ctrl-Z преди края, твърде малко ре�
                     който сочи. ВХОД никога не се презаписва, а при грешка
                     не остава половин файл
   --help            този текст
+  --version         версията на quiz-check
 
 Изходен код: 0 - няма проблеми (или изнесеното е записано); 1 - има проблеми;
 2 - файлът не може да се прочете, преобразува, внесе или изнесе, или командата
@@ -108,6 +109,7 @@ enum class Action { kCheck, kConvert, kToText, kImport, kExport };
 
 struct Command {
   bool help = false;
+  bool version = false;
   Action action = Action::kCheck;
   std::string action_option;  // as typed, for messages
   ExchangeFormat format = ExchangeFormat::kAiken;
@@ -173,6 +175,8 @@ Command ParseCommandLine(int argc, char* argv[]) {
       options_end = true;
     } else if (argument == "--help" || argument == "-h") {
       command.help = true;
+    } else if (argument == "--version") {
+      command.version = true;
     } else if (const auto action = ActionOf(argument)) {
       if (!command.action_option.empty()) {
         throw Failure("може да се даде само едно от " + command.action_option + " и " +
@@ -210,7 +214,7 @@ Command ParseCommandLine(int argc, char* argv[]) {
       throw Failure("непозната настройка „" + std::string(argument) + "“");
     }
   }
-  if (command.help) return command;
+  if (command.help || command.version) return command;
   if (command.action != Action::kCheck && command.files.size() != 2) {
     throw Failure(command.action_option + " иска два файла: ВХОД и ИЗХОД");
   }
@@ -397,6 +401,10 @@ int Run(int argc, char* argv[]) {
   }
   if (command.help) {
     PrintOut(kHelp);
+    return kNoProblem;
+  }
+  if (command.version) {
+    PrintOut("quiz-check " QUIZ_VERSION "\n");
     return kNoProblem;
   }
   const char separator = command.separator ? *command.separator : UserDecimalSeparator();
