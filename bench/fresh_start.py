@@ -20,10 +20,11 @@ usage: fresh_start.py [--rounds N] [--warm-up N] [--csv FILE]
              shell would split it (no expansions)
   --exits    a program that ends by itself, started in DIR
   --ratio    prints "RATIO LABEL ..." with the median of the rounds' ratios
-             and whether it is within GOAL; NUMERATOR and DENOMINATOR name a
-             program (its first frame, or its exit) or the difference of two,
-             "large-small"; GOAL "-" prints a floor, with no goal
-Prints one line per program (medians of wall time, CPU time and peak memory)
+             and whether it is within GOAL ("FIGURE LABEL ..." for none); NUMERATOR and DENOMINATOR name a
+             program (its first frame, or its exit; "NAME:mapped" its window
+             mapped) or the difference of two, "large-small"; GOAL "-": none
+Prints one line per program (medians of wall time, CPU time, peak memory and
+page faults)
 and one per ratio; exits with 1 when a ratio misses its goal, with 2 when a
 window program ended or drew nothing within 20 seconds.
 """
@@ -110,7 +111,8 @@ def run_window(connection, root, program):
     while connection.pending_events():
         connection.next_event()
     return {"mapped": (mapped - start) / 1e6, "frame": (frame - start) / 1e6,
-            "cpu": (usage.ru_utime + usage.ru_stime) * 1000, "peak": usage.ru_maxrss}
+            "cpu": (usage.ru_utime + usage.ru_stime) * 1000, "peak": usage.ru_maxrss,
+            "faults": usage.ru_minflt + usage.ru_majflt}
 
 
 def run_exits(program):
@@ -120,16 +122,18 @@ def run_exits(program):
     if status != 0:
         sys.exit(f"fresh_start: {program.name} ended with status {status}")
     return {"mapped": None, "frame": (end - start) / 1e6,
-            "cpu": (usage.ru_utime + usage.ru_stime) * 1000, "peak": usage.ru_maxrss}
+            "cpu": (usage.ru_utime + usage.ru_stime) * 1000, "peak": usage.ru_maxrss,
+            "faults": usage.ru_minflt + usage.ru_majflt}
 
 
 def figure(programs, expression, round_index):
-    """The first frame (or exit) of a program in one round, or a difference."""
-    names = expression.split("-")
-    value = programs[names[0]].runs[round_index]["frame"]
-    for name in names[1:]:
-        value -= programs[name].runs[round_index]["frame"]
-    return value
+    """The first frame (or exit) of a program in one round ("NAME:mapped": its
+    window mapped), or a difference of such."""
+    def one(term):
+        name, _, moment = term.partition(":")
+        return programs[name].runs[round_index]["mapped" if moment == "mapped" else "frame"]
+    terms = expression.split("-")
+    return one(terms[0]) - sum(one(term) for term in terms[1:])
 
 
 def main():
@@ -172,11 +176,12 @@ def main():
     if options.csv:
         with open(options.csv, "w", newline="") as out:
             writer = csv.writer(out)
-            writer.writerow(["round", "program", "mapped_ms", "frame_ms", "cpu_ms", "peak_kib"])
+            writer.writerow(["round", "program", "mapped_ms", "frame_ms", "cpu_ms", "peak_kib",
+                             "page_faults"])
             for program in order:
                 for index, run in enumerate(program.runs):
                     writer.writerow([index + 1, program.name, run["mapped"], run["frame"],
-                                     run["cpu"], run["peak"]])
+                                     run["cpu"], run["peak"], run["faults"]])
 
     for program in order:
         def middle(key):
@@ -184,22 +189,23 @@ def main():
         shown = (f"mapped {middle('mapped'):6.1f} ms, first frame {middle('frame'):6.1f} ms"
                  if program.kind == "window" else f"exit {middle('frame'):6.1f} ms")
         print(f"FRESH {program.name:<12} {options.rounds} runs, medians: {shown}, "
-              f"CPU {middle('cpu'):6.1f} ms, peak memory {middle('peak') / 1024:6.1f} MiB")
+              f"CPU {middle('cpu'):6.1f} ms, peak memory {middle('peak') / 1024:6.1f} MiB, "
+              f"{middle('faults'):.0f} page faults")
 
     missed = False
     for label, numerator, denominator, goal in options.ratio:
         ratios = sorted(figure(programs, numerator, i) / figure(programs, denominator, i)
                         for i in range(options.rounds))
         median = statistics.median(ratios)
-        verdict = "floor" if goal == "-" else "met" if median <= float(goal) else "MISSED"
+        verdict = "none" if goal == "-" else "met" if median <= float(goal) else "MISSED"
         missed |= verdict == "MISSED"
         tops = statistics.median(figure(programs, numerator, i) for i in range(options.rounds))
         bottoms = statistics.median(figure(programs, denominator, i)
                                     for i in range(options.rounds))
-        kind = "RATIO" if goal != "-" else "FLOOR"
+        kind = "RATIO" if goal != "-" else "FIGURE"
         print(f"{kind} {label:<46} {median:5.2f}x median of {options.rounds} rounds "
               f"({ratios[0]:.2f} to {ratios[-1]:.2f}; {tops:.1f} ms against {bottoms:.1f})  "
-              + (f"goal <= {goal}x: {verdict}" if goal != "-" else "(a floor, no goal)"))
+              + (f"goal <= {goal}x: {verdict}" if goal != "-" else "(no goal)"))
     return 1 if missed else 0
 
 

@@ -170,11 +170,13 @@ DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb /usr/bin/python3 -B bench/
   --exits keep_large "$work/large" "$bin/quiz-bench-memory keep main.tmz" \
   --ratio "start-up, fresh, against the window with text" quiz text 1.05 \
   --ratio "start-up, fresh, against the empty window" quiz empty 1.2 \
+  --ratio "window mapped, fresh, against the one with text" quiz:mapped text:mapped - \
   --ratio "the window with text against the empty one" text empty - \
   --ratio "loading 10^5 questions, fresh, against wc -l" large-quiz wc_large-wc_small 2 \
   --ratio "keeping the file's bytes against wc -l" keep_large-keep_small wc_large-wc_small - \
+  --ratio "loading 10^5 questions against keeping the bytes" large-quiz keep_large-keep_small - \
   | tee "$work/fresh" || echo "fresh_start.py exited with status $? (1: a goal was missed)"
-grep -E '^(RATIO|FLOOR)' "$work/fresh" >>"$summary"
+grep -E '^(RATIO|FIGURE)' "$work/fresh" >>"$summary"
 
 echo "== Loading"
 # A benchmark program exits with 1 when it missed a goal; the summary says
