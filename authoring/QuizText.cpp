@@ -98,46 +98,43 @@ Conversion ConvertToQuizFile(std::string_view utf8) {
 
 TextForEditing QuizFileToText(std::string_view bytes) {
   TextForEditing result;
+  // Lines as the program splits them; one notice and one refusal of a
+  // kind a line are enough.
   std::int64_t line = 1;
-  std::int64_t noticed_line = 0;  // one notice and one refusal a line are enough
-  std::int64_t refused_line = 0;
-  std::size_t run_start = 0;  // bytes not yet decoded start here
-  auto flush = [&](std::size_t end) {
-    result.text += DecodeCp1251(bytes.substr(run_start, end - run_start));
-  };
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(bytes[at]);
-    if (byte == '\r') {
-      flush(at);
-      if (at + 1 < bytes.size() && bytes[at + 1] == '\n') {
-        ++at;
-      } else {
+  for (std::size_t start = 0; start < bytes.size(); ++line) {
+    const LineSpan span = FindLineEnd(bytes, start);
+    const std::string_view text = bytes.substr(start, span.end - start);
+    bool refused = false;
+    bool noticed = false;
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte == '\n') {
+        if (refused) continue;
+        refused = true;
+        result.refusals.push_back(
+            {line,
+             "в реда има LF без CR пред него (програмата го чете като част от реда); "
+             "обратното преобразуване би го направило край на ред с CR LF и файлът "
+             "нямаше да е същият"});
+      } else if (((byte < 0x20 && byte != '\t') || byte == 0x7F || byte == 0x98) && !noticed) {
+        noticed = true;
+        result.notices.push_back(
+            {line, "в реда има управляващия знак " + ControlName(byte) +
+                       "; текстът го пази, но не всеки редактор го показва или запазва"});
+      }
+    }
+    result.text += DecodeCp1251(text);
+    if (span.end < bytes.size()) {  // the line ends at a CR
+      if (span.next == span.end + 1) {
         result.refusals.push_back(
             {line,
              "редът завършва само с CR, без LF след него; обратното преобразуване "
              "завършва всеки ред с CR LF и файлът нямаше да е същият"});
       }
       result.text += '\n';
-      run_start = at + 1;
-      ++line;
-    } else if (byte == '\n') {
-      if (refused_line == line) continue;
-      refused_line = line;
-      result.refusals.push_back(
-          {line,
-           "в реда има LF без CR пред него (програмата го чете като част от реда); "
-           "обратното преобразуване би го направило край на ред с CR LF и файлът "
-           "нямаше да е същият"});
-    } else if ((byte < 0x20 && byte != '\t') || byte == 0x7F || byte == 0x98) {
-      if (noticed_line != line) {
-        noticed_line = line;
-        result.notices.push_back(
-            {line, "в реда има управляващия знак " + ControlName(byte) +
-                       "; текстът го пази, но не всеки редактор го показва или запазва"});
-      }
     }
+    start = span.next;
   }
-  flush(bytes.size());
   if (!result.refusals.empty()) {
     result.text.clear();
     return result;

@@ -17,10 +17,7 @@ RawFile::RawFile(std::string bytes)
 }
 
 std::size_t RawFile::NextLineStart(std::size_t start) const {
-  // A line ends at a CR; one LF right after it belongs to the line end.
-  const std::size_t cr = bytes_.find('\r', start);
-  if (cr == std::string::npos || cr >= data_size_) return data_size_;
-  return cr + 1 < data_size_ && bytes_[cr + 1] == '\n' ? cr + 2 : cr + 1;
+  return FindLineEnd(Data(), start).next;
 }
 
 std::string_view RawFile::Line(std::int64_t number) const {
@@ -30,8 +27,7 @@ std::string_view RawFile::Line(std::int64_t number) const {
     last_start_ = marks_[static_cast<std::size_t>((number - 1) / kLinesPerMark)];
   }
   for (; last_number_ < number; ++last_number_) last_start_ = NextLineStart(last_start_);
-  const std::size_t cr = std::min(bytes_.find('\r', last_start_), data_size_);
-  return std::string_view(bytes_).substr(last_start_, cr - last_start_);
+  return Data().substr(last_start_, FindLineEnd(Data(), last_start_).end - last_start_);
 }
 
 std::int64_t RawFile::LineAt(std::size_t offset) const {
@@ -44,7 +40,7 @@ std::int64_t RawFile::LineAt(std::size_t offset) const {
     if (offset < next) return number;
     if (next == data_size_) {
       // The end of the data: on a line of its own after a line end.
-      return bytes_.find('\r', start) < data_size_ ? number + 1 : number;
+      return FindLineEnd(Data(), start).end < data_size_ ? number + 1 : number;
     }
     start = next;
   }

@@ -37,6 +37,12 @@ class FileSource : public ByteSource {
 
 }  // namespace
 
+LineSpan FindLineEnd(std::string_view data, std::size_t start) {
+  const std::size_t cr = data.find(kCr, start);
+  if (cr == std::string_view::npos) return {data.size(), data.size()};
+  return {cr, cr + 1 < data.size() && data[cr + 1] == kLf ? cr + 2 : cr + 1};
+}
+
 std::string IoErrorMessage(int error_number) {
   switch (error_number) {
     case ENOENT:
@@ -108,42 +114,34 @@ bool TextFileReader::AtEnd() { return !Fill(); }
 
 void TextFileReader::ReadLine(std::string* line, std::size_t limit) {
   while (Fill()) {
-    const char* chunk = buffer_.get() + begin_;
-    const std::size_t available = end_ - begin_;
-    const char* cr = static_cast<const char*>(std::memchr(chunk, kCr, available));
-    const std::size_t length = cr != nullptr ? static_cast<std::size_t>(cr - chunk) : available;
+    const std::string_view chunk(buffer_.get() + begin_, end_ - begin_);
+    const LineSpan span = FindLineEnd(chunk, 0);
     if (line != nullptr && limit > 0) {
-      const std::size_t taken = std::min(length, limit);
-      line->append(chunk, taken);
+      const std::size_t taken = std::min(span.end, limit);
+      line->append(chunk.data(), taken);
       limit -= taken;
     }
-    begin_ += length;
-    if (cr != nullptr) {
-      ++begin_;
-      if (begin_ < end_) {
-        if (buffer_[begin_] == kLf) ++begin_;
-      } else {
-        skip_lf_ = true;  // the LF, if any, is in the next chunk
-      }
+    begin_ += span.next;
+    if (span.end < chunk.size()) {
+      EndedAt(chunk, span);
       return;
     }
   }
 }
 
+void TextFileReader::EndedAt(std::string_view chunk, const LineSpan& span) {
+  // A CR at the end of a chunk: the LF, if any, is in the next one.
+  if (span.next == chunk.size() && span.next == span.end + 1) skip_lf_ = true;
+}
+
 std::string_view TextFileReader::ReadLine(std::size_t limit) {
   if (Fill()) {
-    const char* chunk = buffer_.get() + begin_;
-    const std::size_t available = end_ - begin_;
-    const char* cr = static_cast<const char*>(std::memchr(chunk, kCr, available));
-    if (cr != nullptr) {
-      const auto length = static_cast<std::size_t>(cr - chunk);
-      begin_ += length + 1;
-      if (begin_ < end_) {
-        if (buffer_[begin_] == kLf) ++begin_;
-      } else {
-        skip_lf_ = true;  // the LF, if any, is in the next chunk
-      }
-      return std::string_view(chunk, std::min(length, limit));
+    const std::string_view chunk(buffer_.get() + begin_, end_ - begin_);
+    const LineSpan span = FindLineEnd(chunk, 0);
+    if (span.end < chunk.size()) {
+      begin_ += span.next;
+      EndedAt(chunk, span);
+      return chunk.substr(0, std::min(span.end, limit));
     }
   }
   joined_.clear();

@@ -21,6 +21,18 @@ namespace quiz {
 // Ctrl-Z: the data of a text file ends at its first one.
 inline constexpr char kEndOfData = '\x1A';
 
+// The line that starts at byte `start` of `data`, by the line rule above:
+// where it ends (at its CR, or at the end of `data` when no CR follows) and
+// where the next line starts (after the CR and one LF right after it). The
+// rule's one home: the reader below splits lines with it, and so does every
+// other reader of quiz files' lines. Ctrl-Z is not looked at here; `data`
+// holds the bytes before it.
+struct LineSpan {
+  std::size_t end;
+  std::size_t next;
+};
+LineSpan FindLineEnd(std::string_view data, std::size_t start);
+
 // The message of a failed open or read, by the system's error number:
 // "File not found", "File access denied", "Too many open files",
 // "Invalid filename", or "I/O error <number>" for anything else.
@@ -87,6 +99,10 @@ class TextFileReader {
  private:
   // Makes bytes available; returns false at the end of the data.
   bool Fill();
+
+  // After a line of `chunk` that ended at a CR: remembers an LF that may
+  // still come at the start of the next chunk.
+  void EndedAt(std::string_view chunk, const LineSpan& span);
 
   std::unique_ptr<ByteSource> source_;
   std::unique_ptr<char[]> buffer_;
