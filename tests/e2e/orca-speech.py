@@ -294,9 +294,13 @@ def placeholder_window(orca, folder):
     step(orca, program, "the error box at start-up", None,
          ["Tamsor Quiz", "File not found\\.", "OK"])
     step(orca, program, "the placeholder window", key("Return"),
-         ["PLEASE WAIT\\.\\.\\.", "A", NOT_SELECTED, "QUESTION"])
+         ["PLEASE WAIT\\.\\.\\.", "\\bA\\.", NOT_SELECTED, "QUESTION"])
     program.terminate()
-    program.wait(timeout=DEADLINE_SECONDS)
+    try:
+        program.wait(timeout=DEADLINE_SECONDS)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        program.wait()
 
 
 def window_manager_running():
