@@ -53,6 +53,8 @@ while IFS= read -r call; do
       ;;  # the display
     connect*'sun_path="/tmp/dbus-'* | connect*'sun_path=@"/tmp/dbus-'* | connect*'sun_path="/run/'*'/bus"'*)
       ;;  # the session bus, and the accessibility bus when one runs
+    connect*"sun_path=\"$XDG_RUNTIME_DIR/at-spi/bus_"*)
+      ;;  # the accessibility bus that take-quiz.sh starts to read the windows
     connect*'sun_path="/var/run/nscd/socket"'*)
       ;;  # the C library asking the name service for the user's home folder
     connect* | bind* | listen*)
