@@ -529,6 +529,18 @@ TEST(WriteMoodle, RefusesWhatMoodleCouldNotTakeAndSaysWhatIsLost) {
   ASSERT_EQ(aiken.lost.size(), 3u);
   EXPECT_EQ(aiken.lost[0], "заглавието „Обща култура“ (при внасяне: --title)");
   EXPECT_EQ(aiken.lost[1], "точките: всеки въпрос носи „10“ (при внасяне: --points)");
+
+  // A title with an LF would break out of GIFT's comment.
+  const std::string path = folder.Write(
+      "title.tmz", "x\r\nx\r\nT\nInjected? {=a ~b ~c ~d}\r\nx\r\n1\r\nQ1:\r\nQ?\r\n1\r\n2\r\n"
+                   "3\r\n4\r\nA\r\nx\r\n1\r\n\r\nx\r\nx\r\n1\r\nx\r\n50\r\nx\r\n90\r\n");
+  LoadQuizFile(data, {}, path);
+  const ExportedFile title = WriteGift(data, ReadRawFile(path), kCommandNames);
+  ASSERT_EQ(title.refusals.size(), 1u);
+  EXPECT_EQ(title.refusals[0].line, 3);
+  EXPECT_NE(title.refusals[0].message.find("заглавието съдържа знак LF"), std::string::npos)
+      << title.refusals[0].message;
+  EXPECT_TRUE(title.text.empty());
 }
 
 // ---- The real program ----
