@@ -11,8 +11,8 @@
 //   format and read again, gives the same questions (and, for GIFT, points);
 // - as the texts of a quiz (split at CR bytes, control characters and all):
 //   a quiz exported to GIFT or Aiken is either refused or read back, with no
-//   notice, as the same questions, the blanks at the ends of texts aside,
-//   which the export says it loses.
+//   notice, as the questions the program shows, the blanks at the ends of
+//   texts aside, which the export says it loses.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +24,8 @@
 #include "authoring/Moodle.h"
 #include "authoring/QuizText.h"
 #include "authoring/RawFile.h"
+#include "runtime/Cp1251.h"
+#include "runtime/NumberText.h"
 #include "tools/quiz-check/CommandNames.h"
 
 namespace quiz::fuzz {
@@ -85,9 +87,12 @@ std::string_view MoodleTrimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-// A quiz made of the input's pieces between CR bytes: a title, then for each
-// question its text and four answers; the right letter and the points come
-// from the first byte of the question's text.
+// A quiz file made of the input's pieces between CR bytes: a title, then for
+// each question its text and four answers; the right letter and the points
+// come from the first byte of the question's text. The file is put together
+// here, line by line, so that its texts may hold what no writer of quiz files
+// would write (an LF, a Ctrl-Z): the export must refuse those, or carry what
+// the program shows.
 void QuizAndBack(bool gift, std::string_view bytes) {
   std::vector<std::string_view> pieces;
   while (pieces.size() < 1 + 5 * 4) {
@@ -97,42 +102,50 @@ void QuizAndBack(bool gift, std::string_view bytes) {
     bytes.remove_prefix(end + 1);
   }
   if (pieces.size() < 6) return;
-  std::vector<ExchangeQuestion> questions;
-  std::vector<std::int32_t> points;
-  for (std::size_t at = 1; at + 5 <= pieces.size(); at += 5) {
-    ExchangeQuestion question;
-    question.text = pieces[at];
-    for (std::size_t i = 0; i < 4; ++i) question.answers[i] = pieces[at + 1 + i];
-    const auto first = question.text.empty() ? 0 : static_cast<unsigned char>(question.text[0]);
-    question.letter = static_cast<char>('A' + first % 4);
-    questions.push_back(question);
-    points.push_back(static_cast<std::int32_t>(first) - 100);
+  const std::size_t count = (pieces.size() - 1) / 5;
+  std::string file = "x\r\nx\r\n" + std::string(pieces[0]) + "\r\nx\r\n" +
+                     std::to_string(count) + "\r\n";
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string_view text = pieces[1 + 5 * k];
+    const auto first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+    file += "x\r\n" + std::string(text) + "\r\n";
+    for (std::size_t i = 0; i < 4; ++i) file += std::string(pieces[2 + 5 * k + i]) + "\r\n";
+    file += std::string(1, static_cast<char>('A' + first % 4)) + "\r\nx\r\n" +
+            std::to_string(static_cast<int>(first) - 100) + "\r\n\r\n";
   }
-  const std::string title(pieces[0]);
-  const RawFile quiz(MakeQuizFile(questions, points, {title, 50, 90}));
+  file += "x\r\nx\r\n1\r\nx\r\n50\r\nx\r\n90\r\n";
+  const RawFile quiz(std::move(file));
   const LoadedQuiz loaded = LoadQuizBytes(quiz.Bytes());
   if (loaded.count_failure) return;
   const ExportedFile exported = gift ? WriteGift(loaded.data, quiz, kCommandNames)
-                                       : WriteAiken(loaded.data, quiz, kCommandNames);
+                                     : WriteAiken(loaded.data, quiz, kCommandNames);
   if (exported.refusal_count != 0) return;
   const Conversion again = ConvertToQuizFile(exported.text);
   FUZZ_CHECK(again.errors.empty(), exported.text);
   const ExchangeFile back = gift ? ReadGift(again.bytes) : ReadAiken(again.bytes);
   FUZZ_CHECK(back.refusals.empty(), exported.text + "\n" + back.refusals[0].message);
   FUZZ_CHECK(back.notices.empty(), exported.text + "\n" + back.notices[0].message);
-  FUZZ_CHECK(back.questions.size() == questions.size(), exported.text);
-  for (std::size_t k = 0; k < questions.size(); ++k) {
-    const ExchangeQuestion& a = questions[k];
+  const TQuizData& shown = loaded.data;
+  FUZZ_CHECK(static_cast<std::int64_t>(back.questions.size()) == shown.Questions.Count(),
+             exported.text);
+  for (std::size_t k = 0; k < back.questions.size(); ++k) {
+    const auto at = static_cast<std::int64_t>(k);
     const ExchangeQuestion& b = back.questions[k];
-    FUZZ_CHECK(MoodleTrimmed(a.text) == b.text, Shown(a.text) + " became " + Shown(b.text));
+    FUZZ_CHECK(MoodleTrimmed(shown.Questions.RawAt(at)) == b.text,
+               Shown(shown.Questions.RawAt(at)) + " became " + Shown(b.text));
+    const TextList* lists[] = {&shown.AnswersA, &shown.AnswersB, &shown.AnswersC,
+                               &shown.AnswersD};
     for (std::size_t i = 0; i < 4; ++i) {
-      FUZZ_CHECK(MoodleTrimmed(a.answers[i]) == b.answers[i],
-                 Shown(a.answers[i]) + " became " + Shown(b.answers[i]));
+      FUZZ_CHECK(MoodleTrimmed(lists[i]->RawAt(at)) == b.answers[i],
+                 Shown(lists[i]->RawAt(at)) + " became " + Shown(b.answers[i]));
     }
-    FUZZ_CHECK(a.letter == b.letter, exported.text);
-    if (gift) FUZZ_CHECK(b.points == points[k], exported.text);
+    FUZZ_CHECK(shown.Correct.RawAt(at) == std::string_view(&b.letter, 1), exported.text);
+    if (gift) FUZZ_CHECK(b.points == TryIntegerText(shown.Points.RawAt(at)), exported.text);
   }
-  if (gift) FUZZ_CHECK(back.title && *back.title == MoodleTrimmed(title), exported.text);
+  if (gift) {
+    FUZZ_CHECK(back.title && DecodeCp1251(*back.title) == MoodleTrimmed(*shown.Title),
+               exported.text);
+  }
 }
 
 }  // namespace
