@@ -23,9 +23,11 @@ class LineWriter {
   // `bytes` on line `line`, after the labels of the lines before it.
   void Put(std::int64_t line, std::string_view bytes) {
     LabelsUpTo(line);
-    const char stops[] = {'\r', '\n', kEndOfData};
+    // An LF is an ordinary character within a line, even at its start: the
+    // line end before it already has its own.
+    const char stops[] = {'\r', kEndOfData};
     if (bytes.find_first_of(std::string_view(stops, sizeof stops)) != std::string_view::npos) {
-      throw Failure("Quiz file line " + DecimalText(line) + " cannot hold a line end or Ctrl-Z");
+      throw Failure("Quiz file line " + DecimalText(line) + " cannot hold a CR or Ctrl-Z");
     }
     out_ += bytes;
     out_ += kLineEnd;

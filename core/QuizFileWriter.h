@@ -23,7 +23,7 @@ std::optional<std::string> LabelLine(std::int64_t line, std::int64_t count);
 // questions of data.Questions (every list must hold N entries). The lists are
 // written as their bytes; the title (empty when absent) and the grading texts
 // are encoded. Raises a failure naming the line when a text cannot come back
-// as it is: it holds a CR, an LF or a Ctrl-Z, a list entry is longer than
+// as it is: it holds a CR or a Ctrl-Z, a list entry is longer than
 // kMaxEntryLength bytes, or the title or a grading text has a character that
 // Windows-1251 lacks.
 std::string QuizFileBytes(const TQuizData& data);

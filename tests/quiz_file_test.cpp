@@ -88,6 +88,8 @@ TEST(QuizFileBytes, LoadsBackAsWritten) {
         "50",
         "90"}},
       {"values as the file has them", {"T", {{"q", " a ", "b\t", "c", "d", "a", " 7"}}, "1,5", "x", "-3"}},
+      {"an LF inside a line, and at its start",
+       {"a\nb", {{"\nq", "a\n", "b\nc", "\n", "d", "A", "1"}}, "1", "50", "\n90"}},
   };
   for (const auto& c : cases) {
     const TQuizData data = DataOf(c.quiz);
@@ -111,8 +113,8 @@ TEST(QuizFileBytes, LoadsBackAsWritten) {
     EXPECT_EQ(back.tri, c.quiz.tri) << c.name;
     // Every line ends in CR LF, and there are exactly the lines the layout has.
     std::int64_t line_ends = 0;
-    for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
-         at = bytes.find("\r\n", at + 2)) {
+    for (std::size_t at = bytes.find('\r'); at != std::string::npos; at = bytes.find('\r', at + 1)) {
+      EXPECT_EQ(bytes.substr(at, 2), "\r\n") << c.name;
       ++line_ends;
     }
     EXPECT_EQ(line_ends, LinesNeeded(count)) << c.name;
@@ -145,11 +147,11 @@ TEST(QuizFileBytes, RefusesTextsThatWouldNotComeBack) {
     const char* failure;
   } cases[] = {
       {"a line end in a question", {"T", {{"a\r\nb", "a", "b", "c", "d", "A", "1"}}, "1", "50", "90"},
-       "Quiz file line 7 cannot hold a line end or Ctrl-Z"},
-      {"an LF in an answer", {"T", {{"q", "a", "b\nc", "c", "d", "A", "1"}}, "1", "50", "90"},
-       "Quiz file line 9 cannot hold a line end or Ctrl-Z"},
+       "Quiz file line 7 cannot hold a CR or Ctrl-Z"},
+      {"a lone CR in an answer", {"T", {{"q", "a", "b\rc", "c", "d", "A", "1"}}, "1", "50", "90"},
+       "Quiz file line 9 cannot hold a CR or Ctrl-Z"},
       {"Ctrl-Z in the title", {"a\x1A", {}, "0", "50", "90"},
-       "Quiz file line 3 cannot hold a line end or Ctrl-Z"},
+       "Quiz file line 3 cannot hold a CR or Ctrl-Z"},
       {"a character outside Windows-1251", {"✓", {}, "0", "50", "90"},
        "Quiz file line 3 cannot hold a character outside Windows-1251"},
       {"an entry over the length the program reads",
