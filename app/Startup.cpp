@@ -11,6 +11,7 @@
 
 #include "res/Pictures.h"
 #include "runtime/NumberText.h"
+#include "toolkit/SetUp.h"
 #include "toolkit/Widgets.h"
 
 namespace quiz {

@@ -12,15 +12,11 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "toolkit/Buttons.h"
-
 namespace quiz {
-
-namespace {
 
 // Screen readers announce a window by its role; a plain widget would be a
 // mere "filler". Dialogs already say what they are.
-QAccessibleInterface* WindowRole(const QString& /*class_name*/, QObject* object) {
+QAccessibleInterface* FixedDialogAccessibility(const QString& /*class_name*/, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (widget != nullptr && widget->isWindow() && widget->property("fixedDialog").toBool() &&
       qobject_cast<QDialog*>(widget) == nullptr) {
@@ -29,7 +25,9 @@ QAccessibleInterface* WindowRole(const QString& /*class_name*/, QObject* object)
   return nullptr;
 }
 
-// The family ProgramFont names; SetUpToolkit settles it.
+namespace {
+
+// The family ProgramFont names; SetUpProgramFont settles it.
 QString& ProgramFamily() {
   static QString family = QStringLiteral("MS Sans Serif");
   return family;
@@ -37,7 +35,7 @@ QString& ProgramFamily() {
 
 }  // namespace
 
-void SetUpToolkit() {
+void SetUpProgramFont() {
   // Where "MS Sans Serif" is missing, a condensed sans serif keeps the texts
   // close to the widths the windows are laid out for; DejaVu Sans, the
   // common default, runs about 10% wider. The first of them the system has
@@ -56,8 +54,6 @@ void SetUpToolkit() {
   }
   // Should none of them be listed, Qt's own search tries them in this order.
   QFont::insertSubstitutions(families.front(), families.mid(1));
-  QAccessible::installFactory(WindowRole);
-  QAccessible::installFactory(SpeedButtonAccessibility);
 }
 
 QFont ProgramFont(int pixel_size, QFont::Weight weight) {

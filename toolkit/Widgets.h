@@ -7,16 +7,19 @@
 #include <QPixmap>
 #include <string>
 
+class QAccessibleInterface;
 class QKeyEvent;
 class QWidget;
 
 namespace quiz {
 
-// Sets up, once for the application, what the controls here rely on: the
-// fonts that stand in for "MS Sans Serif" and the accessibility factories that
-// announce a fixed dialog frame as a window and give speed buttons their press
-// action. Call it after the QApplication is made and before any window is.
-void SetUpToolkit();
+// Settles, once for the application, which installed font stands in for
+// "MS Sans Serif" (see ProgramFont). Part of SetUpToolkit.
+void SetUpProgramFont();
+
+// The accessibility factory that announces a fixed dialog frame (see
+// MakeFixedDialog) as a window; null for any other object.
+QAccessibleInterface* FixedDialogAccessibility(const QString& class_name, QObject* object);
 
 // The program's font: "MS Sans Serif" at a pixel size and weight, or the
 // closest font the system has.
