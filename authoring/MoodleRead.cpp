@@ -949,11 +949,10 @@ class GiftReader : public ExchangeReader {
 // perhaps the last) to `reader`; the questions come back in the file.
 ExchangeFile ReadWhole(std::string_view text, ExchangeReader& reader,
                        std::vector<ExchangeQuestion>& questions) {
-  while (!text.empty()) {
-    const std::size_t end = text.find("\r\n");
-    reader.Line(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 2);
+  for (std::size_t start = 0; start < text.size();) {
+    const LineSpan line = FindLineEnd(text, start);
+    reader.Line(text.substr(start, line.end - start));
+    start = line.next;
   }
   ExchangeFile file = reader.Finish();
   file.questions = std::move(questions);
