@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The memory of large arrays from the kernel, with mmap and mremap; on
+// Windows, WindowsSystem.cpp takes it from the heap.
 #include "runtime/LargeArray.h"
 
 #include <cstdint>

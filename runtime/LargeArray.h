@@ -11,7 +11,8 @@
 // Debian's does), and grows by moving its pages to a larger block with mremap
 // instead of copying them. Smaller arrays live on the heap: a huge page would
 // cost them more memory than it saves time. Memory that is reserved but never
-// written stays free.
+// written stays free. On Windows, which has no mremap, every array lives on
+// the heap.
 #pragma once
 
 #include <cstddef>

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#ifndef _WIN32
 #include <langinfo.h>
 #include <locale.h>
+#endif
 
 #include "runtime/Failure.h"
 
@@ -131,6 +133,8 @@ std::string DecimalText(std::int64_t value) {
   return std::string(digits, end);
 }
 
+// WindowsSystem.cpp asks Windows' regional settings instead.
+#ifndef _WIN32
 char UserDecimalSeparator() {
   locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
   if (user == static_cast<locale_t>(0)) return '.';
@@ -139,5 +143,6 @@ char UserDecimalSeparator() {
   freelocale(user);
   return separator;
 }
+#endif  // !_WIN32
 
 }  // namespace quiz

@@ -44,7 +44,9 @@ std::string DecimalText(std::int64_t value);
 
 // The decimal separator of the user's regional settings, as the C library
 // resolves them from LC_ALL, LC_NUMERIC and LANG; "." when none is set or it
-// is not a single byte. Does not change the process's locale.
+// is not a single byte. On Windows: the separator of the user's regional
+// settings, "." when it is not a single ASCII character. Does not change the
+// process's locale.
 char UserDecimalSeparator();
 
 }  // namespace quiz

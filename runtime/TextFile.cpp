@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "runtime/Failure.h"
 #include "runtime/NumberText.h"
@@ -17,7 +19,13 @@ namespace {
 constexpr std::size_t kChunkSize = 64 * 1024;
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
+// The read failure that a MemorySource puts in: Linux's message for EIO, and
+// the same text on every system.
+constexpr char kInjectedReadFailure[] = "I/O error 5";
 
+// Opening and reading a file, and the messages of failed file I/O, with
+// POSIX calls; WindowsSystem.cpp holds their Windows forms.
+#ifndef _WIN32
 class FileSource : public ByteSource {
  public:
   explicit FileSource(int fd) : fd_(fd) {}
@@ -35,6 +43,8 @@ class FileSource : public ByteSource {
   int fd_;
 };
 
+#endif  // !_WIN32
+
 }  // namespace
 
 LineSpan FindLineEnd(std::string_view data, std::size_t start) {
@@ -43,6 +53,7 @@ LineSpan FindLineEnd(std::string_view data, std::size_t start) {
   return {cr, cr + 1 < data.size() && data[cr + 1] == kLf ? cr + 2 : cr + 1};
 }
 
+#ifndef _WIN32
 std::string IoErrorMessage(int error_number) {
   switch (error_number) {
     case ENOENT:
@@ -78,9 +89,10 @@ std::unique_ptr<ByteSource> OpenFileSource(const std::string& path) {
   if (!S_ISREG(info.st_mode)) throw Failure(IoErrorMessage(EACCES));
   return source;
 }
+#endif  // !_WIN32
 
 std::size_t MemorySource::Read(char* buffer, std::size_t size) {
-  if (fail_after_ && position_ >= *fail_after_) throw Failure(IoErrorMessage(EIO));
+  if (fail_after_ && position_ >= *fail_after_) throw Failure(kInjectedReadFailure);
   const std::size_t count = bytes_.substr(position_).copy(buffer, std::min(size, chunk_));
   position_ += count;
   return count;

@@ -35,7 +35,9 @@ LineSpan FindLineEnd(std::string_view data, std::size_t start);
 
 // The message of a failed open or read, by the system's error number:
 // "File not found", "File access denied", "Too many open files",
-// "Invalid filename", or "I/O error <number>" for anything else.
+// "Invalid filename", or "I/O error <number>" for anything else. On Windows
+// the numbers are its own: 2, 5, 4, 3 in that order, and for instance
+// "I/O error 32" for a file that another program holds open for writing.
 std::string IoErrorMessage(int error_number);
 
 // Where the bytes of a text file come from. The file reader reads through
@@ -48,7 +50,8 @@ class ByteSource {
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
 };
 
-// Opens a file for reading. Only a regular file (or a symbolic link to one) is
+// Opens a file for reading; on Windows the path is UTF-8, and other programs
+// may read the file meanwhile but not write it. Only a regular file (or a symbolic link to one) is
 // read: raises "File access denied" for a folder, a device, a FIFO or a
 // socket, without waiting for a FIFO's writer, and the I/O failure when the
 // file cannot be opened. The file is closed when the source is destroyed.

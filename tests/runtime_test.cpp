@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 #include <memory>
 #include <optional>
 #include <string>
@@ -143,6 +145,9 @@ TEST(DecimalText, WritesDigitsAndMinusOnly) {
   }
 }
 
+// Windows' regional settings: windows_system_test. Linux's from here on to
+// Cp1251 need the C library's locales and iconv.
+#ifndef _WIN32
 TEST(UserDecimalSeparator, IsTheFullStopWithoutRegionalSettings) {
   const char* saved = std::getenv("LC_ALL");
   const std::string saved_value = saved != nullptr ? saved : "";
@@ -183,6 +188,8 @@ TEST(Cp1251, DecodesLikeTheSystemTableAndRoundTrips) {
   EXPECT_EQ(EncodeCp1251(U'中'), std::nullopt);
   EXPECT_EQ(DecodeCp1251("\xD2\xE5\xF1\xF2"), "Тест");
 }
+
+#endif  // !_WIN32
 
 TEST(Utf8, ReadsWellFormedCharactersOnly) {
   static const struct {
@@ -354,6 +361,8 @@ TEST(LargeArray, KeepsItsValuesAsItGrowsPastTheHeap) {
   }
 }
 
+// Linux's error numbers; Windows' are in windows_system_test.
+#ifndef _WIN32
 TEST(IoErrorMessage, MapsSystemErrorsByMeaning) {
   EXPECT_EQ(IoErrorMessage(ENOENT), "File not found");
   EXPECT_EQ(IoErrorMessage(EACCES), "File access denied");
@@ -365,6 +374,8 @@ TEST(IoErrorMessage, MapsSystemErrorsByMeaning) {
   EXPECT_EQ(IoErrorMessage(EIO), "I/O error " + std::to_string(EIO));
 }
 
+#endif  // !_WIN32
+
 TEST(OpenFileSource, ReportsMissingFilesAndFolders) {
   static const struct {
     std::string path;
@@ -372,7 +383,9 @@ TEST(OpenFileSource, ReportsMissingFilesAndFolders) {
   } cases[] = {
       {QUIZ_TEST_DATA "/no-such-file.tmz", "File not found"},
       {QUIZ_TEST_DATA, "File access denied"},
+#ifndef _WIN32
       {std::string(5000, 'n'), "Invalid filename"},
+#endif
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FailureOf([&] { OpenFileSource(c.path); }), c.message) << c.path;
