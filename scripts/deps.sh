@@ -6,6 +6,7 @@
 #   scripts/deps.sh bench   that, and what the benchmarks need
 #   scripts/deps.sh package what building and checking the Debian package needs
 #   scripts/deps.sh coverage  gcovr, for scripts/coverage.sh
+#   scripts/deps.sh windows that, and the cross compiler, Wine and NSIS for the Windows build
 # Runs apt-get as root, or through sudo for anyone else. While another program
 # holds the package manager's lock (on a fresh desktop, often the automatic
 # updates), it waits, up to QUIZ_LOCK_WAIT seconds (300 unless set).
@@ -22,6 +23,9 @@ test_packages=(libgtest-dev xvfb xdotool x11-utils imagemagick clang clang-runti
                libxml2-utils)
 bench_packages=(libbenchmark-dev hyperfine)
 coverage_packages=(gcovr)
+windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+                  mingw-w64-x86-64-dev ninja-build dpkg-dev googletest python3 wine64
+                  nsis zip xvfb xdotool imagemagick)
 package_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xdotool imagemagick
                   openbox dbus-daemon x11-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin
                   libgtk-3-bin gdb)
@@ -33,7 +37,8 @@ case "$wanted_set" in
   bench) wanted=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
   coverage) wanted=("${coverage_packages[@]}") ;;
   package) wanted=("${run_packages[@]}" "${package_packages[@]}") ;;
-  *) echo "usage: $0 [run|test|bench|package|coverage]" >&2; exit 2 ;;
+  windows) wanted=("${run_packages[@]}" "${windows_packages[@]}") ;;
+  *) echo "usage: $0 [run|test|bench|package|coverage|windows]" >&2; exit 2 ;;
 esac
 
 # The files apt and dpkg lock while they work; a test may name others.
