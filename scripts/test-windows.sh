@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Windows program (scripts/build-windows.sh) and runs its tests
+# under Wine: the unit tests, the window tests on Qt's offscreen platform,
+# the example quiz taken with the keyboard under Xvfb, and the installer.
+#   scripts/test-windows.sh           all of it
+#   scripts/test-windows.sh --rules   the quiz rules' tests only, which need no Qt
+# The Wine prefix is ~/.cache/tamsor-quiz/wine-prefix ($QUIZ_WINEPREFIX),
+# made on first use.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = --rules ]; then
+  scripts/build-windows.sh --rules
+  ctest --test-dir build-windows/rules --output-on-failure --parallel 2
+  exit 0
+fi
+scripts/build-windows.sh
+ctest --test-dir build-windows/program --output-on-failure --parallel 2
