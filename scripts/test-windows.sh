@@ -17,3 +17,6 @@ if [ "${1:-}" = --rules ]; then
 fi
 scripts/build-windows.sh
 ctest --test-dir build-windows/program --output-on-failure --parallel 2
+version="$(sed -n 's/^project(tamsor-quiz VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+tests/e2e/with-xvfb.sh 1024x768 tests/e2e/installer-wine.sh \
+  "build-windows/tamsor-quiz-$version-windows-installer.exe"

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test twice: once in a
 # plain debug build, once with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then runs each fuzz target over its seeds.
+# then runs each fuzz target over its seeds, and the quiz rules' tests built
+# for Windows under Wine.
 # Window tests run on Qt's offscreen platform; the end-to-end tests start their
 # own X server (Xvfb), so no display is needed. Screenshots taken by the tests
 # land in build-test/tests/artifacts/. As root, the Debian package is built,
@@ -32,6 +33,9 @@ run_suite build-asan -DQUIZ_SANITIZE=ON
 
 # The fuzz targets, each once over its seeds (clang, with the sanitizers).
 scripts/fuzz.sh --smoke
+
+# The quiz rules cross-built for Windows (MinGW-w64) and tested under Wine.
+scripts/test-windows.sh --rules
 
 # The Debian package: built twice, from two folders, and compared byte for
 # byte; checked with lintian; installed and tried. Only as root (as in CI),

@@ -3,11 +3,10 @@
 ; menu, .tmz files opened with the program, and an uninstaller.
 ; makensis -INPUTCHARSET UTF8 -DVERSION=1.0 -DPROGRAM=tamsor-quiz.exe -DEXAMPLE=main.tmz
 ;          -DREADME=README.txt -DOUTFILE=setup.exe installer.nsi   (scripts/build-windows.sh)
-Unicode true
+; A 64-bit installer for the 64-bit program.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
-
-!include "x64.nsh"
 
 Name "Tamsor Quiz"
 OutFile "${OUTFILE}"
@@ -28,14 +27,6 @@ UninstPage uninstConfirm
 UninstPage instfiles
 
 LoadLanguageFile "${NSISDIR}\Contrib\Language files\Bulgarian.nlf"
-
-Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "Tamsor Quiz работи само под 64-битов Windows."
-    Abort
-  ${EndIf}
-  SetRegView 64
-FunctionEnd
 
 Section
   SetOutPath "$INSTDIR"
@@ -66,10 +57,6 @@ Section
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
-
-Function un.onInit
-  SetRegView 64
-FunctionEnd
 
 Section "Uninstall"
   SetShellVarContext all
