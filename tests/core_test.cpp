@@ -292,9 +292,15 @@ TEST(QuizFileIn, TakesACaseVariantOnlyWhereTheExactNameIsMissing) {
         folder.Write(entry, "quiz");
       }
     }
-    EXPECT_EQ(QuizFileIn(folder.Path()), folder / c.chosen) << listed;
-    EXPECT_EQ(QuizFileIn(folder.Path() + "/"), folder / c.chosen) << listed;
-    EXPECT_EQ(QuizFileOf(folder.Path()), folder / c.chosen) << listed;
+#ifdef _WIN32
+    // Windows' file names ignore case: the exact name finds every variant.
+    const std::string expected = folder / kQuizFileName;
+#else
+    const std::string expected = folder / c.chosen;
+#endif
+    EXPECT_EQ(QuizFileIn(folder.Path()), expected) << listed;
+    EXPECT_EQ(QuizFileIn(folder.Path() + "/"), expected) << listed;
+    EXPECT_EQ(QuizFileOf(folder.Path()), expected) << listed;
   }
 }
 
@@ -307,7 +313,9 @@ TEST(QuizFileOf, TakesAnythingButAFolderAsTheQuizFile) {
 }
 
 // A folder whose quiz file cannot be opened gives the failure of a missing
-// main.tmz, exactly as without any folder.
+// main.tmz, exactly as without any folder. (On Windows the two names below
+// are one file.)
+#ifndef _WIN32
 TEST(QuizFileOf, AFolderWithoutAQuizFileFailsAsAMissingFile) {
   TempFolder folder;
   folder.Write("MAIN.TMZ", "quiz");
@@ -316,6 +324,7 @@ TEST(QuizFileOf, AFolderWithoutAQuizFileFailsAsAMissingFile) {
   EXPECT_EQ(FailureOf([&] { LoadQuizFile(data, {}, QuizFileOf(folder.Path())); }),
             "File not found");
 }
+#endif  // !_WIN32
 
 // A quiz in memory: one entry per question in each list.
 TQuizData Quiz(const Texts& correct, const Texts& points) {

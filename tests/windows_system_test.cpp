@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/QuizData.h"
+#include "core/QuizFolder.h"
 #include "runtime/NumberText.h"
 #include "runtime/TextFile.h"
 #include "tests/support/FailureOf.h"
@@ -51,7 +52,9 @@ TEST(WindowsFile, ReadsTheQuizInBinary) {
 
 TEST(WindowsFile, OpensAQuizInAFolderNamedInCyrillic) {
   TempFolder temp;
-  const std::string path = CopyExampleTo(temp.Path() + "/Тестове/История");
+  const std::string folder = temp.Path() + "/Тестове/История";
+  const std::string path = CopyExampleTo(folder);
+  EXPECT_EQ(QuizFileOf(folder), path);  // as the command line names it
   TQuizData data;
   LoadQuizFile(data, {}, path);
   ExpectTheExampleQuiz(data, path);
