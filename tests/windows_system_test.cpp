@@ -137,5 +137,15 @@ TEST(WindowsDecimalSeparator, FollowsTheUsersRegionalSettings) {
   ::SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved);
 }
 
+// A Bulgarian user's own settings have the decimal comma. ctest runs this
+// once more with Wine's user locale Bulgarian (windows_system_test_bg).
+TEST(WindowsDecimalSeparator, IsTheCommaForABulgarianUser) {
+  wchar_t locale[LOCALE_NAME_MAX_LENGTH] = {};
+  ASSERT_GT(::GetUserDefaultLocaleName(locale, LOCALE_NAME_MAX_LENGTH), 0);
+  if (std::wstring(locale) != L"bg-BG") GTEST_SKIP() << "the user's locale is not Bulgarian";
+  EXPECT_EQ(UserDecimalSeparator(), ',');
+  EXPECT_EQ(RealText("100,5", UserDecimalSeparator()), 100.5);
+}
+
 }  // namespace
 }  // namespace quiz
