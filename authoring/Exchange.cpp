@@ -46,13 +46,7 @@ ImportRead ReadForImport(ExchangeFormat format, std::string_view utf8) {
   ImportRead read;
   TQuizData& lists = read.questions;
   QuestionSink sink = [&lists](ExchangeQuestion&& question) {
-    lists.Questions.Append(question.text);
-    lists.AnswersA.Append(question.answers[0]);
-    lists.AnswersB.Append(question.answers[1]);
-    lists.AnswersC.Append(question.answers[2]);
-    lists.AnswersD.Append(question.answers[3]);
-    lists.Correct.Append(std::string_view(&question.letter, 1));
-    lists.Points.Append(question.points ? DecimalText(*question.points) : "");
+    AppendQuestion(lists, question, question.points ? DecimalText(*question.points) : "");
   };
   const std::unique_ptr<ExchangeReader> reader = format == ExchangeFormat::kAiken
                                                      ? MakeAikenReader(std::move(sink))

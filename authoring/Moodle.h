@@ -91,6 +91,9 @@ struct QuizSettings {
   std::int32_t tri = 90;
 };
 
+// Appends `question` to the seven lists of `data`, with `points` as its points.
+void AppendQuestion(TQuizData& data, const ExchangeQuestion& question, std::string_view points);
+
 // A quiz file (Windows-1251, CR LF) with the layout of examples/main.tmz,
 // written by core's QuizFileBytes: the questions with the points each
 // `points` entry gives (one a question), and max the sum of the points.

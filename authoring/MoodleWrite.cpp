@@ -165,20 +165,23 @@ constexpr char kFreeLinesLost[] =
 
 }  // namespace
 
+void AppendQuestion(TQuizData& data, const ExchangeQuestion& question, std::string_view points) {
+  data.Questions.Append(question.text);
+  data.AnswersA.Append(question.answers[0]);
+  data.AnswersB.Append(question.answers[1]);
+  data.AnswersC.Append(question.answers[2]);
+  data.AnswersD.Append(question.answers[3]);
+  data.Correct.Append(std::string_view(&question.letter, 1));
+  data.Points.Append(points);
+}
+
 std::string MakeQuizFile(const std::vector<ExchangeQuestion>& questions,
                          const std::vector<std::int32_t>& points, const QuizSettings& settings) {
   TQuizData data;
   data.Title = DecodeCp1251(settings.title);
   std::int64_t total = 0;
   for (std::size_t k = 0; k < questions.size(); ++k) {
-    const ExchangeQuestion& question = questions[k];
-    data.Questions.Append(question.text);
-    data.AnswersA.Append(question.answers[0]);
-    data.AnswersB.Append(question.answers[1]);
-    data.AnswersC.Append(question.answers[2]);
-    data.AnswersD.Append(question.answers[3]);
-    data.Correct.Append(std::string_view(&question.letter, 1));
-    data.Points.Append(Number(points[k]));
+    AppendQuestion(data, questions[k], Number(points[k]));
     total += points[k];
   }
   data.max = Number(total);
