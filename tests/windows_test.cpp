@@ -516,7 +516,7 @@ TEST_F(QuestionWindow, WithoutAQuizFileOneClickGradesWithAFailure) {
 }
 
 TEST_F(QuestionWindow, BadPointsKeepTheQuestionAndItsChoice) {
-  Open("/bad-points.tmz");
+  Open("/window-bad-points.tmz");
   ModalWatcher& watcher = Watcher();
   TForm1& form = Form1();
   Choose(&form, 2);  // right, but the points are "десет"
@@ -722,7 +722,7 @@ TEST_F(Keyboard, EnterHeldDownMovesOnOnce) {
 }
 
 TEST_F(Keyboard, EnterFailsLikeAClick) {
-  Open("/bad-points.tmz");
+  Open("/window-bad-points.tmz");
   ModalWatcher& watcher = Watcher();
   TForm1& form = Form1();
   Press(&form, Qt::Key_B, "b");

@@ -203,7 +203,7 @@ TEST(FindProblems, OneFixtureForEachProblem) {
         {22, "„A “ не е точно A, B, C или D, главна латинска буква и нищо друго (тук има "},
         {32, "„А“ не е точно A, B, C или D, главна латинска буква и нищо друго (тук е кир"},
         {42, "„“ не е точно A, B, C или D, главна латинска буква и нищо друго (тук редът "}}},
-      {"bad-points.tmz", '.', {{14, "точките „десет“ не са цяло число"}}},
+      {"points-not-integer.tmz", '.', {{14, "точките „десет“ не са цяло число"}}},
       {"max-comma.tmz", '.', {{38, "„12,5“ не е число с десетичен знак „.“ (записан е с „,“"}}},
       {"thresholds.tmz", '.',
        {{40, "Среден(3) „40.5“ не е цяло число"}, {42, "Отличен(6) „седемдесет“ не е цяло"}}},
@@ -358,7 +358,10 @@ TEST(PointsTotal, AddsTheIntegerPointsOfTheQuestionsInTheFile) {
     const char* file;
     std::int64_t total;
   } cases[] = {
-      {"clean.tmz", 30}, {"bad-points.tmz", 20}, {"huge-count.tmz", 10}, {"count-zero.tmz", 0},
+      {"clean.tmz", 30},
+      {"points-not-integer.tmz", 20},
+      {"huge-count.tmz", 10},
+      {"count-zero.tmz", 0},
   };
   for (const auto& c : cases) {
     const Checked checked = CheckFile(Data(c.file), '.');
@@ -715,8 +718,8 @@ TEST(Program, ExitStatusAndWhereTheOutputGoes) {
     std::string in_err;  // a part of stderr; empty: stderr stays empty
   } cases[] = {
       {{"--separator", ".", Data("clean.tmz")}, 0, "\nПроблеми: няма\n", ""},
-      {{"--separator", ".", Data("bad-points.tmz")}, 1,
-       "\n" + Data("bad-points.tmz") + ":14: точките „десет“", ""},
+      {{"--separator", ".", Data("points-not-integer.tmz")}, 1,
+       "\n" + Data("points-not-integer.tmz") + ":14: точките „десет“", ""},
       {{Data("count-not-integer.tmz")}, 1, "Заглавие: Без брой\n", ""},
       {{"--separator", ",", Data("max-comma.tmz")}, 0, "(десетичен знак „,“)", ""},
       {{"--separator=.", Data("max-comma.tmz")}, 1, Data("max-comma.tmz") + ":38: ", ""},
