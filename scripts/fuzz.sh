@@ -34,8 +34,10 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/%/_fuzzer}"
 out="$(cd "$build" && pwd)/fuzz"
 
-# The test fixtures are seeds of every target.
+# The test fixtures are seeds of every target: today's, not those of an
+# earlier run.
 fixtures="$out/seeds/fixtures"
+rm -rf "$fixtures"
 mkdir -p "$fixtures" "$out/findings"
 cp tests/data/*.tmz "$fixtures/"
 
