@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <limits>
 
@@ -70,9 +71,24 @@ void TextList::Append(std::string_view bytes) {
   trailing_empty_ = 0;
 }
 
-void TextList::Reserve(std::size_t entries, std::size_t bytes) {
-  bytes_.Reserve(bytes);
-  if (!wide_) narrow_ends_.Reserve(entries);
+void TextList::Reserve(const Room* rooms, std::size_t count) {
+  // Two blocks a list, its text and its entries' ends; a block is taken only
+  // where the list has less room.
+  std::vector<std::size_t> sizes(2 * count, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const TextList& list = *rooms[i].list;
+    if (rooms[i].bytes > list.bytes_.capacity()) sizes[2 * i] = rooms[i].bytes;
+    if (!list.wide_ && rooms[i].entries > list.narrow_ends_.capacity()) {
+      sizes[2 * i + 1] = rooms[i].entries * sizeof(std::uint32_t);
+    }
+  }
+  std::vector<large_array::Block> blocks(sizes.size());
+  large_array::TakeTogether(sizes.data(), blocks.data(), sizes.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    TextList& list = *rooms[i].list;
+    if (sizes[2 * i] != 0) list.bytes_.MoveInto(blocks[2 * i]);
+    if (sizes[2 * i + 1] != 0) list.narrow_ends_.MoveInto(blocks[2 * i + 1]);
+  }
 }
 
 void TextList::Clear() {
@@ -181,18 +197,21 @@ void Load(TQuizData& data, TextFileReader& file, const std::function<void()>& ti
     if (k == kSampleQuestions && file_size != 0) {
       // Filling fresh memory costs far more in small pages than in huge
       // ones, and a list that grows from the heap into huge pages has
-      // filled megabytes of small pages first. So each list takes room at
-      // once for a quarter more than its entries and than the text its
-      // first questions foretell, never more than the file holds; room not
-      // written to stays free.
+      // filled megabytes of small pages first. So the lists take room at
+      // once, together, for the entry of every question and a quarter more
+      // text than their first questions foretell, never more than the file
+      // holds; room not written to stays free.
       const double size = static_cast<double>(file_size);
-      const double entries = std::min(1.25 * count, size);
-      for (const auto& f : fields) {
-        const double text = 1.25 * static_cast<double>(f.list->TextBytes()) /
-                            kSampleQuestions * static_cast<double>(count);
-        f.list->Reserve(static_cast<std::size_t>(entries),
-                        static_cast<std::size_t>(std::min(text, size)));
+      const double entries = std::min(static_cast<double>(count), size);
+      TextList::Room rooms[std::size(fields)];
+      for (std::size_t i = 0; i < std::size(fields); ++i) {
+        TextList* const list = fields[i].list;
+        const double text = 1.25 * static_cast<double>(list->TextBytes()) / kSampleQuestions *
+                            static_cast<double>(count);
+        rooms[i] = {list, static_cast<std::size_t>(entries),
+                    static_cast<std::size_t>(std::min(text, size))};
       }
+      TextList::Reserve(rooms, std::size(rooms));
     }
     // Each entry goes from the reader's buffer into its list: one copy.
     for (const auto& f : fields) {

@@ -51,11 +51,19 @@ class TextList {
   // The bytes of text the list holds.
   std::size_t TextBytes() const { return bytes_.size(); }
 
-  // Makes room for `entries` entries of `bytes` bytes of text in all, so that
-  // a list known to grow large starts in memory of its final kind
-  // (runtime/LargeArray.h) instead of growing into it. Out of memory, raises
-  // std::bad_alloc; the list keeps its entries.
-  void Reserve(std::size_t entries, std::size_t bytes);
+  // Room for a list to grow into: `entries` entries of `bytes` bytes of text
+  // in all.
+  struct Room {
+    TextList* list;
+    std::size_t entries;
+    std::size_t bytes;
+  };
+
+  // Makes room in `count` lists at once, so that lists known to grow large
+  // start in memory of their final kind instead of growing into it, and
+  // share it (runtime/LargeArray.h). Out of memory, raises std::bad_alloc;
+  // the lists keep their entries.
+  static void Reserve(const Room* rooms, std::size_t count);
 
   void Clear();
 

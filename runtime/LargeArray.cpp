@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <vector>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace quiz::large_array {
 namespace {
@@ -35,45 +37,79 @@ char* MapAligned(std::size_t bytes) {
   return aligned;
 }
 
-bool IsMapped(std::size_t bytes) { return bytes >= kLargeBlock; }
+std::size_t PageSize() {
+  static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return page;
+}
 
 }  // namespace
 
-void* Grow(void* block, std::size_t old_bytes, std::size_t used, std::size_t bytes,
-           std::size_t* granted) {
-  if (!IsMapped(bytes)) {
-    void* grown = std::realloc(block, bytes);
+Block Grow(const Block& block, std::size_t used, std::size_t bytes) {
+  if (bytes < kLargeBlock && !block.mapped) {
+    void* grown = std::realloc(block.data, bytes);
     if (grown == nullptr) throw std::bad_alloc();
-    *granted = bytes;
-    return grown;
+    return {grown, bytes, false};
   }
   const std::size_t size = RoundUp(bytes, kHugePage);
   char* const grown = MapAligned(size);
   if (grown == nullptr) throw std::bad_alloc();
-  if (IsMapped(old_bytes)) {
+  if (block.mapped) {
     // The pages move to the head of the new block, huge pages as they are;
     // nothing is copied.
-    if (::mremap(block, old_bytes, old_bytes, MREMAP_MAYMOVE | MREMAP_FIXED, grown) ==
+    if (::mremap(block.data, block.bytes, block.bytes, MREMAP_MAYMOVE | MREMAP_FIXED, grown) ==
         MAP_FAILED) {
       ::munmap(grown, size);
       throw std::bad_alloc();
     }
-  } else if (used != 0) {
-    std::memcpy(grown, block, used);
-    std::free(block);
   } else {
-    std::free(block);
+    if (used != 0) std::memcpy(grown, block.data, used);
+    std::free(block.data);
   }
-  *granted = size;
-  return grown;
+  return {grown, size, true};
 }
 
-void Release(void* block, std::size_t bytes) {
-  if (block == nullptr) return;
-  if (IsMapped(bytes)) {
-    ::munmap(block, bytes);
+void Release(const Block& block) {
+  if (block.data == nullptr) return;
+  if (block.mapped) {
+    ::munmap(block.data, block.bytes);
   } else {
-    std::free(block);
+    std::free(block.data);
+  }
+}
+
+void TakeTogether(const std::size_t* sizes, Block* blocks, std::size_t count) {
+  // Where each block starts in the mapping: blocks under a huge page share
+  // huge pages, packed at its head in whole small pages; each larger one
+  // starts a huge page of its own, so that only its own last huge page is
+  // partly used, as if it had been mapped alone.
+  std::vector<std::size_t> starts(count);
+  std::size_t end = 0;
+  for (int large = 0; large < 2; ++large) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if ((sizes[i] >= kHugePage) != (large == 1)) continue;
+      if (large == 1) end = RoundUp(end, kHugePage);
+      starts[i] = end;
+      end += RoundUp(sizes[i], PageSize());
+    }
+  }
+  if (end < kLargeBlock) {
+    for (std::size_t i = 0; i < count; ++i) {
+      try {
+        blocks[i] = sizes[i] == 0 ? Block{} : Grow({}, 0, sizes[i]);
+      } catch (...) {
+        while (i > 0) Release(blocks[--i]);
+        throw;
+      }
+    }
+    return;
+  }
+  // munmap and mremap work on any whole pages of a mapping: each block can
+  // be given back or grown on its own.
+  char* const mapping = MapAligned(RoundUp(end, kHugePage));
+  if (mapping == nullptr) throw std::bad_alloc();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t bytes = RoundUp(sizes[i], PageSize());
+    blocks[i] = bytes == 0 ? Block{} : Block{mapping + starts[i], bytes, true};
   }
 }
 

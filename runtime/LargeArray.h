@@ -11,8 +11,11 @@
 // Debian's does), and grows by moving its pages to a larger block with mremap
 // instead of copying them. Smaller arrays live on the heap: a huge page would
 // cost them more memory than it saves time. Memory that is reserved but never
-// written stays free. On Windows, which has no mremap, every array lives on
-// the heap.
+// written stays free. Arrays that are known to grow large together (the
+// lists of one quiz) can take their room at once from one such block, each
+// its own whole pages of it, so that none of them starts in small pages or
+// leaves a huge page of its own partly used. On Windows, which has no mremap,
+// every array lives on the heap.
 #pragma once
 
 #include <cstddef>
@@ -26,15 +29,26 @@ namespace large_array {
 // Arrays from this many bytes on use huge pages.
 inline constexpr std::size_t kLargeBlock = 4u << 20;
 
-// A block of at least `bytes` bytes holding the first `used` bytes of
-// `block` (of `old_bytes`, null for none), which is gone afterwards; the
-// block's size in *granted. Raises std::bad_alloc and leaves `block` as it
-// was when memory runs out.
-void* Grow(void* block, std::size_t old_bytes, std::size_t used, std::size_t bytes,
-           std::size_t* granted);
+// Memory of an array: from the heap, or pages from the kernel.
+struct Block {
+  void* data = nullptr;
+  std::size_t bytes = 0;
+  bool mapped = false;  // pages from the kernel, given back with munmap
+};
 
-// Gives back a block of `bytes` bytes (null: nothing).
-void Release(void* block, std::size_t bytes);
+// A block of at least `bytes` bytes holding the first `used` bytes of
+// `block`, which is gone afterwards. Raises std::bad_alloc and leaves
+// `block` as it was when memory runs out.
+Block Grow(const Block& block, std::size_t used, std::size_t bytes);
+
+// Gives back a block (one without data: nothing).
+void Release(const Block& block);
+
+// Blocks of at least sizes[0] ... sizes[count - 1] bytes, in `blocks`: when
+// they add up to kLargeBlock or more, whole pages of one block from the
+// kernel, each released or grown on its own later on. Raises std::bad_alloc
+// and leaves nothing taken when memory runs out.
+void TakeTogether(const std::size_t* sizes, Block* blocks, std::size_t count);
 
 }  // namespace large_array
 
@@ -44,7 +58,7 @@ class LargeArray {
 
  public:
   LargeArray() = default;
-  LargeArray(const LargeArray& other) { Append(other.data_, other.size_); }
+  LargeArray(const LargeArray& other) { Append(other.data(), other.size_); }
   LargeArray(LargeArray&& other) noexcept { Swap(other); }
   LargeArray& operator=(const LargeArray& other) {
     LargeArray copy(other);
@@ -56,36 +70,42 @@ class LargeArray {
     Swap(moved);
     return *this;
   }
-  ~LargeArray() { large_array::Release(data_, capacity_ * sizeof(T)); }
+  ~LargeArray() { large_array::Release(block_); }
 
   std::size_t size() const { return size_; }
-  std::size_t capacity() const { return capacity_; }
-  const T* data() const { return data_; }
-  const T& operator[](std::size_t index) const { return data_[index]; }
+  std::size_t capacity() const { return block_.bytes / sizeof(T); }
+  const T* data() const { return static_cast<const T*>(block_.data); }
+  const T& operator[](std::size_t index) const { return data()[index]; }
 
   // Makes room for `count` values in all, growing at least twofold. Raises
   // std::bad_alloc and leaves the array as it was when memory runs out.
   void Reserve(std::size_t count) {
-    if (count <= capacity_) return;
-    const std::size_t wanted = count > 2 * capacity_ ? count : 2 * capacity_;
-    std::size_t granted = 0;
-    data_ = static_cast<T*>(large_array::Grow(data_, capacity_ * sizeof(T), size_ * sizeof(T),
-                                              wanted * sizeof(T), &granted));
-    capacity_ = granted / sizeof(T);
+    if (count <= capacity()) return;
+    const std::size_t wanted = count > 2 * capacity() ? count : 2 * capacity();
+    block_ = large_array::Grow(block_, size_ * sizeof(T), wanted * sizeof(T));
+  }
+
+  // Moves the values into `room` (from large_array::TakeTogether, room for
+  // size() values at least) and gives the array's memory back. Never fails.
+  void MoveInto(const large_array::Block& room) noexcept {
+    if (size_ != 0) std::memcpy(room.data, block_.data, size_ * sizeof(T));
+    large_array::Release(block_);
+    block_ = room;
   }
 
   // Appends `count` values; the same failure as Reserve.
   void Append(const T* values, std::size_t count) {
     if (count == 0) return;
     Reserve(size_ + count);
-    std::memcpy(data_ + size_, values, count * sizeof(T));
+    std::memcpy(mutable_data() + size_, values, count * sizeof(T));
     size_ += count;
   }
 
   // Appends `count` copies of `value`; the same failure as Reserve.
   void AppendCopies(std::size_t count, T value) {
     Reserve(size_ + count);
-    for (std::size_t i = 0; i < count; ++i) data_[size_ + i] = value;
+    T* const at = mutable_data() + size_;
+    for (std::size_t i = 0; i < count; ++i) at[i] = value;
     size_ += count;
   }
 
@@ -96,21 +116,19 @@ class LargeArray {
   }
 
  private:
+  T* mutable_data() { return static_cast<T*>(block_.data); }
+
   void Swap(LargeArray& other) noexcept {
-    T* data = data_;
-    data_ = other.data_;
-    other.data_ = data;
+    const large_array::Block block = block_;
+    block_ = other.block_;
+    other.block_ = block;
     const std::size_t size = size_;
     size_ = other.size_;
     other.size_ = size;
-    const std::size_t capacity = capacity_;
-    capacity_ = other.capacity_;
-    other.capacity_ = capacity;
   }
 
-  T* data_ = nullptr;
+  large_array::Block block_;
   std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
 };
 
 }  // namespace quiz

@@ -95,15 +95,24 @@ namespace large_array {
 
 // The heap for every size: Windows has no counterpart of mremap, and its
 // allocator already takes big blocks straight from the system.
-void* Grow(void* block, std::size_t /*old_bytes*/, std::size_t /*used*/, std::size_t bytes,
-           std::size_t* granted) {
-  void* grown = std::realloc(block, bytes);
+Block Grow(const Block& block, std::size_t /*used*/, std::size_t bytes) {
+  void* grown = std::realloc(block.data, bytes);
   if (grown == nullptr) throw std::bad_alloc();
-  *granted = bytes;
-  return grown;
+  return {grown, bytes, false};
 }
 
-void Release(void* block, std::size_t /*bytes*/) { std::free(block); }
+void Release(const Block& block) { std::free(block.data); }
+
+void TakeTogether(const std::size_t* sizes, Block* blocks, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    try {
+      blocks[i] = sizes[i] == 0 ? Block{} : Grow({}, 0, sizes[i]);
+    } catch (...) {
+      while (i > 0) Release(blocks[--i]);
+      throw;
+    }
+  }
+}
 
 }  // namespace large_array
 }  // namespace quiz

@@ -361,6 +361,59 @@ TEST(LargeArray, KeepsItsValuesAsItGrowsPastTheHeap) {
   }
 }
 
+// Arrays that take their room together, in one block or apart, keep their
+// values when they move in, and each grows past its room and is cleared on
+// its own while the others keep theirs.
+TEST(LargeArray, TakesRoomTogetherAndGrowsAlone) {
+  constexpr std::size_t kKiB = 1024;
+  static const struct {
+    const char* name;
+    std::vector<std::size_t> rooms;  // bytes for each array; 0: none taken
+  } cases[] = {
+      {"apart, on the heap", {4 * kKiB, 100 * kKiB, 0}},
+      {"together, small pieces first", {400 * kKiB, 3 * large_array::kLargeBlock, 5 * kKiB}},
+      {"together, odd sizes", {large_array::kLargeBlock - 1, 1, 0, 4 * kKiB + 1}},
+  };
+  const auto value = [](std::size_t array, std::size_t i) {
+    return static_cast<std::uint32_t>((i + 1) * 2654435761u + array);
+  };
+  for (const auto& c : cases) {
+    const std::size_t n = c.rooms.size();
+    std::vector<LargeArray<std::uint32_t>> arrays(n);
+    std::vector<std::size_t> counts(n);
+    for (std::size_t a = 0; a < n; ++a) {
+      counts[a] = std::min<std::size_t>(a * 100 + 10, c.rooms[a] / 4);
+      for (std::size_t i = 0; i < counts[a]; ++i) {
+        const std::uint32_t v = value(a, i);
+        arrays[a].Append(&v, 1);
+      }
+    }
+    std::vector<large_array::Block> blocks(n);
+    large_array::TakeTogether(c.rooms.data(), blocks.data(), n);
+    for (std::size_t a = 0; a < n; ++a) {
+      if (c.rooms[a] == 0) continue;
+      ASSERT_GE(blocks[a].bytes, c.rooms[a]) << c.name << ", array " << a;
+      arrays[a].MoveInto(blocks[a]);
+      EXPECT_GE(arrays[a].capacity(), c.rooms[a] / 4) << c.name << ", array " << a;
+    }
+    // Fill the first array past its room, then clear the last one.
+    const std::size_t past_room = arrays[0].capacity() + 1000;
+    for (std::size_t i = counts[0]; i < past_room; ++i) {
+      const std::uint32_t v = value(0, i);
+      arrays[0].Append(&v, 1);
+    }
+    counts[0] = arrays[0].size();
+    arrays[n - 1].Clear();
+    counts[n - 1] = 0;
+    for (std::size_t a = 0; a < n; ++a) {
+      ASSERT_EQ(arrays[a].size(), counts[a]) << c.name << ", array " << a;
+      std::size_t wrong = 0;
+      for (std::size_t i = 0; i < counts[a]; ++i) wrong += arrays[a][i] != value(a, i);
+      EXPECT_EQ(wrong, 0u) << c.name << ", array " << a;
+    }
+  }
+}
+
 // Linux's error numbers; Windows' are in windows_system_test.
 #ifndef _WIN32
 TEST(IoErrorMessage, MapsSystemErrorsByMeaning) {
