@@ -152,7 +152,7 @@ class LineCursor {
         next_ = number;  // every line from here on is empty
         break;
       }
-      file_.ReadLine(nullptr);
+      file_.ReadLine(std::size_t{0});
       ++next_;
     }
   }

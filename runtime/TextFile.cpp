@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -98,22 +101,70 @@ std::size_t MemorySource::Read(char* buffer, std::size_t size) {
   return count;
 }
 
+namespace {
+
+constexpr std::size_t kWordBits = 64;
+
+// Marks the CRs of `bytes` (`count` of them, read from a buffer of whole
+// 64-byte words) in `crs`, and returns where the first Ctrl-Z is, or
+// `count` when there is none.
+std::size_t MarkLineEnds(const char* bytes, std::size_t count, std::uint64_t* crs) {
+  const std::size_t words = (count + kWordBits - 1) / kWordBits;
+  std::uint64_t stops = 0;
+  std::size_t stop_word = words;
+  for (std::size_t w = 0; w < words; ++w) {
+    const char* const at = bytes + w * kWordBits;
+    std::uint64_t cr_bits = 0;
+    std::uint64_t stop_bits = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(kCr);
+    const __m128i stop = _mm_set1_epi8(kEndOfData);
+    for (std::size_t part = 0; part < kWordBits / 16; ++part) {
+      const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+      const auto shift = static_cast<unsigned>(16 * part);
+      cr_bits |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
+                     _mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, cr))))
+                 << shift;
+      stop_bits |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
+                       _mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, stop))))
+                   << shift;
+    }
+#else
+    for (std::size_t i = 0; i < kWordBits; ++i) {
+      cr_bits |= static_cast<std::uint64_t>(at[i] == kCr) << i;
+      stop_bits |= static_cast<std::uint64_t>(at[i] == kEndOfData) << i;
+    }
+#endif
+    crs[w] = cr_bits;
+    if (stop_bits != 0 && stop_word == words) {
+      stops = stop_bits;
+      stop_word = w;
+    }
+  }
+  if (stop_word == words) return count;
+  const std::size_t stop = stop_word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(stops));
+  return std::min(stop, count);
+}
+
+}  // namespace
+
+// Neither buffer is cleared: a small file touches only the pages it needs.
+// Only the words of the bytes read are marked and looked up.
 TextFileReader::TextFileReader(std::unique_ptr<ByteSource> source)
-    : source_(std::move(source)), buffer_(new char[kChunkSize]) {}
+    : source_(std::move(source)),
+      buffer_(new char[kChunkSize]),
+      crs_(new std::uint64_t[kChunkSize / kWordBits]) {}
 
 bool TextFileReader::Fill() {
   if (begin_ < end_) return true;
   if (data_ended_) return false;
   begin_ = 0;
-  end_ = source_->Read(buffer_.get(), kChunkSize);
+  const std::size_t count = source_->Read(buffer_.get(), kChunkSize);
+  // The rest of the last word is looked at, never used: give it values.
+  std::memset(buffer_.get() + count, 0, (kWordBits - count % kWordBits) % kWordBits);
   // Nothing after the first Ctrl-Z is ever looked at.
-  const char* stop = static_cast<const char*>(std::memchr(buffer_.get(), kEndOfData, end_));
-  if (stop != nullptr) {
-    end_ = static_cast<std::size_t>(stop - buffer_.get());
-    data_ended_ = true;
-  } else if (end_ == 0) {
-    data_ended_ = true;
-  }
+  end_ = MarkLineEnds(buffer_.get(), count, crs_.get());
+  if (end_ < count || end_ == 0) data_ended_ = true;
   if (skip_lf_ && begin_ < end_) {
     skip_lf_ = false;
     if (buffer_[begin_] == kLf) ++begin_;
@@ -126,36 +177,26 @@ bool TextFileReader::AtEnd() { return !Fill(); }
 
 void TextFileReader::ReadLine(std::string* line, std::size_t limit) {
   while (Fill()) {
-    const std::string_view chunk(buffer_.get() + begin_, end_ - begin_);
-    const LineSpan span = FindLineEnd(chunk, 0);
+    const std::string_view chunk(buffer_.get(), end_);
+    const std::size_t cr = NextCr(begin_);
     if (line != nullptr && limit > 0) {
-      const std::size_t taken = std::min(span.end, limit);
-      line->append(chunk.data(), taken);
+      const std::size_t taken = std::min(cr - begin_, limit);
+      line->append(chunk.data() + begin_, taken);
       limit -= taken;
     }
-    begin_ += span.next;
-    if (span.end < chunk.size()) {
-      EndedAt(chunk, span);
-      return;
+    if (cr == end_) {
+      begin_ = end_;
+      continue;
     }
+    const LineSpan span = LineEndAt(chunk, cr);
+    begin_ = span.next;
+    // A CR at the end of a chunk: the LF, if any, is in the next one.
+    skip_lf_ = span.next == end_ && span.next == cr + 1;
+    return;
   }
 }
 
-void TextFileReader::EndedAt(std::string_view chunk, const LineSpan& span) {
-  // A CR at the end of a chunk: the LF, if any, is in the next one.
-  if (span.next == chunk.size() && span.next == span.end + 1) skip_lf_ = true;
-}
-
-std::string_view TextFileReader::ReadLine(std::size_t limit) {
-  if (Fill()) {
-    const std::string_view chunk(buffer_.get() + begin_, end_ - begin_);
-    const LineSpan span = FindLineEnd(chunk, 0);
-    if (span.end < chunk.size()) {
-      begin_ += span.next;
-      EndedAt(chunk, span);
-      return chunk.substr(0, std::min(span.end, limit));
-    }
-  }
+std::string_view TextFileReader::ReadLineAcross(std::size_t limit) {
   joined_.clear();
   ReadLine(&joined_, limit);
   return joined_;

@@ -10,7 +10,9 @@
 // Lines come as the file's bytes, undecoded.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +34,11 @@ struct LineSpan {
   std::size_t next;
 };
 LineSpan FindLineEnd(std::string_view data, std::size_t start);
+
+// The same for a line whose CR is at byte `cr` of `data`.
+inline LineSpan LineEndAt(std::string_view data, std::size_t cr) {
+  return {cr, cr + 1 < data.size() && data[cr + 1] == '\n' ? cr + 2 : cr + 1};
+}
 
 // The message of a failed open or read, by the system's error number:
 // "File not found", "File access denied", "Too many open files",
@@ -93,7 +100,21 @@ class TextFileReader {
   // a view that stays valid until the next call on this reader. Most lines
   // are seen in the reader's own buffer; only a line that runs over the end
   // of a chunk is put together.
-  std::string_view ReadLine(std::size_t limit);
+  std::string_view ReadLine(std::size_t limit) {
+    // Most lines end within the chunk at hand.
+    if (begin_ < end_) {
+      const std::size_t cr = NextCr(begin_);
+      if (cr < end_) {
+        const std::string_view chunk(buffer_.get(), end_);
+        const LineSpan span = LineEndAt(chunk, cr);
+        const std::size_t start = begin_;
+        begin_ = span.next;
+        skip_lf_ = span.next == end_ && span.next == cr + 1;
+        return chunk.substr(start, std::min(cr - start, limit));
+      }
+    }
+    return ReadLineAcross(limit);
+  }
 
   // Whether all the data has been read, so that every further line is empty.
   // May read ahead, and so raise the I/O failure of a failed read.
@@ -103,12 +124,28 @@ class TextFileReader {
   // Makes bytes available; returns false at the end of the data.
   bool Fill();
 
-  // After a line of `chunk` that ended at a CR: remembers an LF that may
-  // still come at the start of the next chunk.
-  void EndedAt(std::string_view chunk, const LineSpan& span);
+  // ReadLine(limit) for a line that does not end within the chunk at hand.
+  std::string_view ReadLineAcross(std::size_t limit);
+
+  // The first CR of the chunk at or after `from`; end_ when there is none.
+  std::size_t NextCr(std::size_t from) const {
+    constexpr std::size_t kBits = 64;
+    std::size_t word = from / kBits;
+    std::uint64_t bits = crs_[word] & (~std::uint64_t{0} << (from % kBits));
+    while (bits == 0) {
+      if (++word * kBits >= end_) return end_;
+      bits = crs_[word];
+    }
+    const std::size_t cr = word * kBits + static_cast<std::size_t>(__builtin_ctzll(bits));
+    return cr < end_ ? cr : end_;
+  }
 
   std::unique_ptr<ByteSource> source_;
   std::unique_ptr<char[]> buffer_;
+  // Where the chunk's CRs are: bit i of word w for byte 64w + i, found in
+  // one pass when the chunk is read, so that a line's end is found without
+  // looking at its bytes again.
+  std::unique_ptr<std::uint64_t[]> crs_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool data_ended_ = false;

@@ -271,9 +271,16 @@ TEST(TextFileReader, FollowsTheLineRulesWhereverChunksEnd) {
       {"empty file", "", {"", "", "", ""}},
       {"byte-order mark is text", "\xEF\xBB\xBFx\r\ny", {"\xEF\xBB\xBFx", "y", "", ""}},
       {"NUL is text", std::string("a\0b\r\n", 5), {std::string("a\0b", 3), "", "", ""}},
+      // The reader marks line ends 64 bytes at a time.
+      {"long lines across 64-byte words",
+       std::string(63, 'x') + "\r\n" + std::string(64, 'y') + "\r" + std::string(130, 'z'),
+       {std::string(63, 'x'), std::string(64, 'y'), std::string(130, 'z'), ""}},
+      {"Ctrl-Z in a later word", std::string(70, 'a') + "\r\n" + std::string(60, 'b') + "\x1A\r\nc",
+       {std::string(70, 'a'), std::string(60, 'b'), "", ""}},
   };
   for (const auto& c : cases) {
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4096}}) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64},
+                              std::size_t{100}, std::size_t{4096}}) {
       EXPECT_EQ(ReadLines(c.bytes, chunk, 4), c.lines) << c.name << ", chunks of " << chunk;
       EXPECT_EQ(ReadLines(c.bytes, chunk, 4, Reading::kView), c.lines)
           << c.name << ", chunks of " << chunk << ", as views";
