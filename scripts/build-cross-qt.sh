@@ -44,6 +44,11 @@ fetch_source() {
     (cd "$work" && apt-get source --download-only -qq "$package")
   fi
   (cd "$work" && dpkg-source -x --no-check ./qt6-base_*.dsc source >/dev/null)
+  # Qt 6.4.2's Windows plugin asks whether OpenGL is the software one whenever
+  # dynamic OpenGL is on, which it stays on Windows even with OpenGL off: then
+  # that code has nothing to ask, and does not compile.
+  sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
+    "$work/source/src/plugins/platforms/windows/qwindowswindow.cpp"
 }
 
 # Only what the program and its tests use. Debian's source has no wintab, hence no tablet
