@@ -3,16 +3,31 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include "runtime/Failure.h"
 #include "runtime/TextFile.h"
 
 namespace quiz {
 
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "папка";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "устройство";
+  if (S_ISFIFO(mode)) return "канал (FIFO)";
+#ifdef S_ISSOCK
+  if (S_ISSOCK(mode)) return "гнездо (socket)";
+#endif
+  return "особен файл";
+}
+
+// Reading a file, telling files apart and the words for error numbers, with
+// POSIX calls; WindowsFiles.cpp holds their Windows forms.
+#ifndef _WIN32
 std::string ErrorInWords(int error_number) {
   switch (error_number) {
     case ENOSPC:
@@ -94,19 +109,12 @@ std::string ReadWholeFile(const std::string& path) {
   }
 }
 
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "папка";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "устройство";
-  if (S_ISFIFO(mode)) return "канал (FIFO)";
-  if (S_ISSOCK(mode)) return "гнездо (socket)";
-  return "особен файл";
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first;
   struct stat second;
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
+#endif  // !_WIN32
 
 }  // namespace quiz

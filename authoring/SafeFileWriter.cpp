@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "authoring/SafeFileWriter.h"
 
+#ifndef _WIN32
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -11,11 +12,16 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "authoring/Files.h"
 #include "runtime/Failure.h"
 
 namespace quiz {
+
+// The writer with POSIX calls: an unnamed file (O_TMPFILE) linked into place,
+// or a hidden named one renamed; WindowsFiles.cpp holds its Windows form.
+#ifndef _WIN32
 namespace {
 
 Failure SystemFailure(const std::string& what, int error_number) {
@@ -308,6 +314,7 @@ SafeWrite WriteFileSafely(const std::string& path,
                                             " не може да се запише на диска: " +
                                             ErrorInWords(error_number)};
 }
+#endif  // !_WIN32
 
 SafeWrite WriteFileSafely(const std::string& path, std::string_view bytes, ExistingFile existing) {
   return WriteFileSafely(

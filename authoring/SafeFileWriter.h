@@ -41,6 +41,13 @@ struct SafeWrite {
 // or device in the way, a full disk), and then leaves `path` as it was and no
 // file behind. The folder is flushed last; if only that fails the file is in
 // place, and the result's warning says so.
+//
+// On Windows the new file is a hidden-named one in the same folder that
+// Windows itself removes if the run ends before it is complete (Ctrl+C, the
+// console closed, the process killed), then moved to `path` in one step,
+// written through to the disk; there is no warning. A replaced file's
+// attributes and permissions are not carried over, and a symbolic link of
+// the name is replaced itself.
 SafeWrite WriteFileSafely(const std::string& path, std::string_view bytes, ExistingFile existing);
 
 // The same for the bytes `produce` hands to its sink. When `produce` returns

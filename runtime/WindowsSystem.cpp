@@ -2,7 +2,8 @@
 // The run-time's Windows forms of what TextFile.cpp, NumberText.cpp and
 // LargeArray.cpp do with POSIX calls elsewhere: opening and reading the quiz
 // file, the messages of failed file I/O, the user's decimal separator, and
-// the memory of large arrays.
+// the memory of large arrays; and, for every Windows call that takes a path,
+// the ways between UTF-8 and UTF-16 (WindowsText.h).
 //
 // Paths are UTF-8 and opened as UTF-16, so a quiz in a folder named in
 // Cyrillic opens whatever the system's 8-bit code page is. I/O codes are
@@ -16,6 +17,7 @@
 #include "runtime/LargeArray.h"
 #include "runtime/NumberText.h"
 #include "runtime/TextFile.h"
+#include "runtime/WindowsText.h"
 
 namespace quiz {
 namespace {
@@ -42,6 +44,8 @@ class FileSource : public ByteSource {
   HANDLE file_;
 };
 
+}  // namespace
+
 std::wstring WidePath(const std::string& path) {
   if (path.empty()) return std::wstring();
   const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
@@ -53,7 +57,15 @@ std::wstring WidePath(const std::string& path) {
   return wide;
 }
 
-}  // namespace
+std::string Utf8FromWide(std::wstring_view wide) {
+  if (wide.empty()) return std::string();
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
+                        nullptr, nullptr);
+  return utf8;
+}
 
 std::string IoErrorMessage(int error_number) {
   switch (error_number) {

@@ -3,10 +3,7 @@
 // editor that converts back byte for byte, and Moodle's Aiken and GIFT, read
 // from files written as teachers write them and written for Moodle; the
 // round trips; and the real program's options for all of it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/ProgramRun.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#endif
 
 #include "tests/support/TempFolder.h"
 
@@ -20,6 +23,9 @@ RunOptions In(const std::string& folder) {
   return options;
 }
 
+// The run itself with fork and exec; WindowsProgramRun.cpp holds its
+// Windows form.
+#ifndef _WIN32
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const RunOptions& options) {
   TempFolder capture;
@@ -62,6 +68,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   if (child < 0 || ::waitpid(child, &status, 0) != child) throw std::runtime_error("fork");
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileBytes(out_path), FileBytes(err_path)};
 }
+#endif  // !_WIN32
 
 std::string Describe(const ProgramRun& run) {
   return "\nstatus " + std::to_string(run.status) + "\nstdout:\n" + run.out + "\nstderr:\n" +

@@ -53,7 +53,7 @@ std::string TempFolder::Write(const std::string& name, const std::string& bytes,
 
 std::set<std::string> FileNames(const std::string& folder) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder))) {
     names.insert(entry.path().filename().u8string());
   }
   return names;

@@ -30,7 +30,7 @@ class TempFolder {
   std::string path_;
 };
 
-// The names in a folder, "." and ".." left out.
+// The names in a folder, "." and ".." left out; both in UTF-8.
 std::set<std::string> FileNames(const std::string& folder);
 
 // All the bytes of a file; empty when it cannot be read.

@@ -25,6 +25,7 @@
 #include "runtime/NumberText.h"
 #include "runtime/Utf8.h"
 #include "tools/quiz-check/CommandNames.h"
+#include "tools/quiz-check/Console.h"
 #include "tools/quiz-check/Print.h"
 
 namespace quiz {
@@ -433,7 +434,12 @@ int Run(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
   try {
-    return quiz::Run(argc, argv);
+    quiz::SetUpConsole();
+    std::vector<std::string> arguments = quiz::CommandArguments(argc, argv);
+    std::vector<char*> words;
+    for (std::string& argument : arguments) words.push_back(argument.data());
+    words.push_back(nullptr);
+    return quiz::Run(static_cast<int>(arguments.size()), words.data());
   } catch (const quiz::Failure& failure) {
     quiz::PrintError(failure.Message());
   } catch (const std::bad_alloc&) {
