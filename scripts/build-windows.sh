@@ -11,7 +11,7 @@
 #   scripts/build-windows.sh           all of it; the first run on a machine
 #                                      builds Qt for Windows (about 35 minutes,
 #                                      scripts/build-cross-qt.sh), later runs reuse it
-#   scripts/build-windows.sh --rules   only the quiz rules and their tests, which
+#   scripts/build-windows.sh --rules   only the quiz rules, quiz-check.exe and their tests, which
 #                                      need no Qt (build-windows/rules)
 set -euo pipefail
 cd "$(dirname "$0")/.."
