@@ -81,8 +81,8 @@ convert_and_kill() {
   [ "$seen" = 1 ] || fail "the temporary file of big.tmz was never seen (status $status)"
   [ "$status" = 137 ] || fail "the run was not killed: status $status"
   # Windows removes the file when the dead process's handles close: at once,
-  # or within a few seconds while Wine notices the death.
-  for _ in $(seq 50); do
+  # or within seconds while Wine notices the death.
+  for _ in $(seq 200); do
     [ "$(temporaries big.tmz)" = 0 ] && return
     sleep 0.1
   done

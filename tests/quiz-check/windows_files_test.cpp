@@ -184,7 +184,7 @@ TEST(WindowsSafeWrite, ATerminatedConversionLeavesNothing) {
   EXPECT_EQ(status, 99u);
   // Windows removes the file as the ended process's handles close; Wine may
   // close them a moment after the process counts as ended.
-  for (int wait = 0; wait < 50 && temporaries() > 0; ++wait) ::Sleep(100);
+  for (int wait = 0; wait < 200 && temporaries() > 0; ++wait) ::Sleep(100);
   EXPECT_EQ(FileNames(folder), std::set<std::string>{"big.txt"});
 }
 
