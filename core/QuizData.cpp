@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <iterator>
 #include <system_error>
-#include <limits>
 
 #include "core/QuizLayout.h"
 #include "runtime/Cp1251.h"
@@ -39,7 +38,7 @@ void PutEnds(LargeArray<Offset>& ends, std::size_t empty_before, std::size_t beg
 
 }  // namespace
 
-void TextList::Append(std::string_view bytes) {
+void TextList::AppendGrowing(std::string_view bytes) {
   if (bytes.empty()) {
     ++trailing_empty_;
     return;
@@ -47,7 +46,7 @@ void TextList::Append(std::string_view bytes) {
   const std::size_t begin = bytes_.size();
   const std::size_t end = begin + bytes.size();
   const auto empty_before = static_cast<std::size_t>(trailing_empty_);
-  if (!wide_ && end > std::numeric_limits<std::uint32_t>::max()) {
+  if (!wide_ && end > kNarrowLimit) {
     LargeArray<std::size_t> wide;
     wide.Reserve(narrow_ends_.size() + empty_before + 1);
     for (std::size_t i = 0; i < narrow_ends_.size(); ++i) {

@@ -43,7 +43,18 @@ class TextList {
 
   // Appends one entry, given as the file's bytes. Out of memory, raises
   // std::bad_alloc and leaves the list as it was.
-  void Append(std::string_view bytes);
+  void Append(std::string_view bytes) {
+    // Most entries of a large list: text after text, with room for both.
+    const std::size_t end = bytes_.size() + bytes.size();
+    if (!bytes.empty() && trailing_empty_ == 0 && !wide_ && bytes.size() <= bytes_.room() &&
+        narrow_ends_.room() != 0 && end <= kNarrowLimit) {
+      bytes_.AppendWithinRoom(bytes.data(), bytes.size());
+      const auto narrow_end = static_cast<std::uint32_t>(end);
+      narrow_ends_.AppendWithinRoom(&narrow_end, 1);
+      return;
+    }
+    AppendGrowing(bytes);
+  }
 
   // Appends `count` empty entries.
   void AppendEmpty(std::int64_t count) { trailing_empty_ += count; }
@@ -68,6 +79,11 @@ class TextList {
   void Clear();
 
  private:
+  // Ends up to here fit 32 bits.
+  static constexpr std::size_t kNarrowLimit = 0xFFFFFFFFu;
+
+  void AppendGrowing(std::string_view bytes);
+
   std::size_t Stored() const { return wide_ ? wide_ends_.size() : narrow_ends_.size(); }
   std::size_t EndOf(std::size_t index) const {
     return wide_ ? wide_ends_[index] : narrow_ends_[index];

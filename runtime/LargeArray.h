@@ -101,6 +101,15 @@ class LargeArray {
     size_ += count;
   }
 
+  // Appends `count` values where room() says there is room for them.
+  void AppendWithinRoom(const T* values, std::size_t count) {
+    std::memcpy(mutable_data() + size_, values, count * sizeof(T));
+    size_ += count;
+  }
+
+  // Room for how many more values there is without growing.
+  std::size_t room() const { return capacity() - size_; }
+
   // Appends `count` copies of `value`; the same failure as Reserve.
   void AppendCopies(std::size_t count, T value) {
     Reserve(size_ + count);

@@ -53,7 +53,7 @@ class FileSource : public ByteSource {
 LineSpan FindLineEnd(std::string_view data, std::size_t start) {
   const std::size_t cr = data.find(kCr, start);
   if (cr == std::string_view::npos) return {data.size(), data.size()};
-  return {cr, cr + 1 < data.size() && data[cr + 1] == kLf ? cr + 2 : cr + 1};
+  return LineEndAt(data, cr);
 }
 
 #ifndef _WIN32
@@ -105,45 +105,44 @@ namespace {
 
 constexpr std::size_t kWordBits = 64;
 
-// Marks the CRs of `bytes` (`count` of them, read from a buffer of whole
-// 64-byte words) in `crs`, and returns where the first Ctrl-Z is, or
-// `count` when there is none.
+// Marks the CRs of `bytes` (`count` of them, in a buffer of whole 64-byte
+// words) in `crs`, up to the first Ctrl-Z; returns where that is, or `count`
+// when there is none.
 std::size_t MarkLineEnds(const char* bytes, std::size_t count, std::uint64_t* crs) {
   const std::size_t words = (count + kWordBits - 1) / kWordBits;
-  std::uint64_t stops = 0;
-  std::size_t stop_word = words;
   for (std::size_t w = 0; w < words; ++w) {
     const char* const at = bytes + w * kWordBits;
     std::uint64_t cr_bits = 0;
-    std::uint64_t stop_bits = 0;
+    bool stop_here = false;
 #if defined(__SSE2__)
+    const auto load = [at](int part) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+    };
+    const __m128i parts[4] = {load(0), load(1), load(2), load(3)};
     const __m128i cr = _mm_set1_epi8(kCr);
     const __m128i stop = _mm_set1_epi8(kEndOfData);
-    for (std::size_t part = 0; part < kWordBits / 16; ++part) {
-      const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-      const auto shift = static_cast<unsigned>(16 * part);
-      cr_bits |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
-                     _mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, cr))))
-                 << shift;
-      stop_bits |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
-                       _mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, stop))))
-                   << shift;
+    __m128i stops = _mm_setzero_si128();
+    for (int part = 0; part < 4; ++part) {
+      const auto mask = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(parts[part], cr)));
+      cr_bits |= static_cast<std::uint64_t>(mask) << (16 * part);
+      stops = _mm_or_si128(stops, _mm_cmpeq_epi8(parts[part], stop));
     }
+    stop_here = _mm_movemask_epi8(stops) != 0;
 #else
     for (std::size_t i = 0; i < kWordBits; ++i) {
       cr_bits |= static_cast<std::uint64_t>(at[i] == kCr) << i;
-      stop_bits |= static_cast<std::uint64_t>(at[i] == kEndOfData) << i;
+      stop_here = stop_here || at[i] == kEndOfData;
     }
 #endif
     crs[w] = cr_bits;
-    if (stop_bits != 0 && stop_word == words) {
-      stops = stop_bits;
-      stop_word = w;
+    if (stop_here) {
+      const std::size_t left = std::min(kWordBits, count - w * kWordBits);
+      if (const void* found = std::memchr(at, kEndOfData, left)) {
+        return static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+      }
     }
   }
-  if (stop_word == words) return count;
-  const std::size_t stop = stop_word * kWordBits + static_cast<std::size_t>(__builtin_ctzll(stops));
-  return std::min(stop, count);
+  return count;
 }
 
 }  // namespace
@@ -172,8 +171,6 @@ bool TextFileReader::Fill() {
   }
   return begin_ < end_;
 }
-
-bool TextFileReader::AtEnd() { return !Fill(); }
 
 void TextFileReader::ReadLine(std::string* line, std::size_t limit) {
   while (Fill()) {

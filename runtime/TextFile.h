@@ -118,7 +118,7 @@ class TextFileReader {
 
   // Whether all the data has been read, so that every further line is empty.
   // May read ahead, and so raise the I/O failure of a failed read.
-  bool AtEnd();
+  bool AtEnd() { return begin_ == end_ && !Fill(); }
 
  private:
   // Makes bytes available; returns false at the end of the data.
