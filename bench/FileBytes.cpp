@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/FileBytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -65,6 +69,29 @@ std::size_t ReadAndFindLineEnds(const std::string& path) {
 
 namespace {
 
+// The CR bytes of `bytes`, counted in bulk as wc -l counts its line ends:
+// 16 bytes at a time, without a call or a branch for each line.
+std::size_t CountCrs(const char* bytes, std::size_t count) {
+  std::size_t crs = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (count - i >= 16) {
+    // Up to 255 blocks into byte-wide counters, then added up.
+    __m128i counters = _mm_setzero_si128();
+    const std::size_t blocks = std::min<std::size_t>((count - i) / 16, 255);
+    for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+      const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(sixteen, cr));
+    }
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+    crs += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+  }
+#endif
+  return crs + static_cast<std::size_t>(std::count(bytes + i, bytes + count, '\r'));
+}
+
 // Reads `file` through a fixed 64 KiB buffer, counting its CR bytes and
 // handing each chunk to `keep`.
 template <typename Keep>
@@ -77,12 +104,7 @@ std::size_t Stream(const Descriptor& file, Keep keep) {
     if (count < 0) throw Failure(IoErrorMessage(errno));
     if (count == 0) break;
     keep(buffer, static_cast<std::size_t>(count));
-    const char* at = buffer;
-    const char* const end = buffer + count;
-    while (const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(end - at))) {
-      ++line_ends;
-      at = static_cast<const char*>(cr) + 1;
-    }
+    line_ends += CountCrs(buffer, static_cast<std::size_t>(count));
   }
   return line_ends;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The floors of loading. A streaming read passes the file through one small
-// buffer and counts its line ends, as `wc -l` does: the least any reader of
-// the file does. Reading the whole file into memory and finding its line ends
+// buffer and counts its line ends in bulk, as `wc -l` does: the least any
+// reader of the file does. Reading the whole file into memory and finding its line ends
 // adds the cost of fresh memory, as a loader that keeps the texts pays it;
 // streaming it into memory reserved at once, in huge pages, is the least a
 // loader that keeps every byte can pay for it.
