@@ -115,6 +115,27 @@ std::size_t StreamAndCountLineEnds(const std::string& path) {
   return Stream(Descriptor(path), [](const char*, std::size_t) {});
 }
 
+std::size_t StreamAndKeepEachLine(const std::string& path) {
+  const Descriptor file(path);
+  LargeArray<char> kept;
+  kept.Reserve(file.Size());
+  std::size_t lines = 0;
+  // A line's bytes go in as soon as its end is found; the end of a chunk
+  // ends a piece of a line.
+  Stream(file, [&](const char* bytes, std::size_t count) {
+    const char* at = bytes;
+    const char* const end = bytes + count;
+    while (at < end) {
+      const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
+      const char* const stop = cr != nullptr ? static_cast<const char*>(cr) : end;
+      kept.Append(at, static_cast<std::size_t>(stop - at));
+      lines += cr != nullptr;
+      at = stop + 1;
+    }
+  });
+  return lines;
+}
+
 std::size_t StreamAndKeep(const std::string& path) {
   const Descriptor file(path);
   LargeArray<char> kept;

@@ -4,6 +4,7 @@
 //   quiz-bench-memory floor FILE   only reads it into memory (the floor)
 //   quiz-bench-memory stream FILE  streams it, keeping nothing (as wc -l)
 //   quiz-bench-memory keep FILE    streams it into memory reserved at once
+//   quiz-bench-memory lines FILE   the same, a line at a time
 // Prints one line: the file's size, the resident memory before loading, the
 // peak resident memory and its growth, in MiB, and the peak and the growth
 // divided by the file's size.
@@ -39,8 +40,9 @@ double PeakResidentBytes() {
 
 int main(int argc, char* argv[]) {
   const std::string mode = argc == 3 ? argv[1] : "";
-  if (mode != "load" && mode != "floor" && mode != "stream" && mode != "keep") {
-    std::fprintf(stderr, "usage: %s load|floor|stream|keep FILE\n", argv[0]);
+  if (mode != "load" && mode != "floor" && mode != "stream" && mode != "lines" &&
+      mode != "keep") {
+    std::fprintf(stderr, "usage: %s load|floor|stream|lines|keep FILE\n", argv[0]);
     return 2;
   }
   const std::string path = argv[2];
@@ -56,6 +58,8 @@ int main(int argc, char* argv[]) {
       count = quiz::bench::ReadAndFindLineEnds(path);
     } else if (mode == "stream") {
       count = quiz::bench::StreamAndCountLineEnds(path);
+    } else if (mode == "lines") {
+      count = quiz::bench::StreamAndKeepEachLine(path);
     } else {
       count = quiz::bench::StreamAndKeep(path);
     }

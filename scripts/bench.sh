@@ -153,7 +153,9 @@ echo "== Start-up and loading in fresh processes, Xvfb"
 # questions or 10^5, against the window with one line of text and the empty
 # one (both staying open like the program), and `wc -l` on the same files;
 # the least a loader that keeps every byte of the file pays is the file
-# streamed into memory reserved at once (quiz-bench-memory keep).
+# streamed into memory reserved at once (quiz-bench-memory keep), and the
+# least a loader that keeps it line by line pays is the same with a call for
+# each line's end and a copy of each line (quiz-bench-memory lines).
 mkdir "$work/large"
 ln -s "$data/questions-100000.tmz" "$work/large/main.tmz"
 fresh_rounds=21
@@ -168,6 +170,8 @@ DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb /usr/bin/python3 -B bench/
   --exits wc_large "$work/large" "wc -l main.tmz" \
   --exits keep_small "$start" "$bin/quiz-bench-memory keep main.tmz" \
   --exits keep_large "$work/large" "$bin/quiz-bench-memory keep main.tmz" \
+  --exits lines_small "$start" "$bin/quiz-bench-memory lines main.tmz" \
+  --exits lines_large "$work/large" "$bin/quiz-bench-memory lines main.tmz" \
   --ratio "start-up, fresh, against the window with text" quiz text 1.05 \
   --ratio "start-up, fresh, against the empty window" quiz empty 1.2 \
   --ratio "window mapped, fresh, against the one with text" quiz:mapped text:mapped - \
@@ -175,6 +179,8 @@ DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb /usr/bin/python3 -B bench/
   --ratio "loading 10^5 questions, fresh, against wc -l" large-quiz wc_large-wc_small 2 \
   --ratio "keeping the file's bytes against wc -l" keep_large-keep_small wc_large-wc_small - \
   --ratio "loading 10^5 questions against keeping the bytes" large-quiz keep_large-keep_small - \
+  --ratio "keeping the bytes line by line against wc -l" lines_large-lines_small wc_large-wc_small - \
+  --ratio "loading 10^5 questions against keeping line by line" large-quiz lines_large-lines_small - \
   | tee "$work/fresh" || echo "fresh_start.py exited with status $? (1: a goal was missed)"
 grep -E '^(RATIO|FIGURE)' "$work/fresh" >>"$summary"
 
