@@ -13,7 +13,8 @@
 // the mark taken off and the file moved to its name in one step, with
 // MoveFileExW and MOVEFILE_WRITE_THROUGH, which never replaces a file unless
 // told to. A console control handler makes Ctrl+C and the console's close
-// wait while that step runs.
+// wait while the file is unmarked: between its creation and its mark, and
+// while it takes its name.
 #include <windows.h>
 
 #include <sys/stat.h>
@@ -193,23 +194,25 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 namespace {
 
-// Held while a new file takes its name. Ctrl+C, Ctrl+Break, the console's
-// close and the user's logging off take it too, for good, before the run
-// ends: they wait until the name is in place, and the process then ends with
-// every new file either named or marked for deletion.
-SRWLOCK g_naming = SRWLOCK_INIT;
+// Held while a new file is neither marked for deletion nor named: from its
+// creation to its mark, and while it takes its name. Ctrl+C, Ctrl+Break, the
+// console's close and the user's logging off take it too, for good, before
+// the run ends: they wait for that step, and the process then ends with every
+// new file either named or marked. (Only a process killed from outside in the
+// instant between the creation and the mark can leave an empty file.)
+SRWLOCK g_unmarked = SRWLOCK_INIT;
 
-BOOL WINAPI WaitForNaming(DWORD /*event*/) {
-  ::AcquireSRWLockExclusive(&g_naming);
+BOOL WINAPI WaitForTheMarkOrTheName(DWORD /*event*/) {
+  ::AcquireSRWLockExclusive(&g_unmarked);
   return FALSE;  // on to Windows' own handler, which ends the process
 }
 
-class NamingHeld {
+class UnmarkedHeld {
  public:
-  NamingHeld() { ::AcquireSRWLockExclusive(&g_naming); }
-  ~NamingHeld() { ::ReleaseSRWLockExclusive(&g_naming); }
-  NamingHeld(const NamingHeld&) = delete;
-  NamingHeld& operator=(const NamingHeld&) = delete;
+  UnmarkedHeld() { ::AcquireSRWLockExclusive(&g_unmarked); }
+  ~UnmarkedHeld() { ::ReleaseSRWLockExclusive(&g_unmarked); }
+  UnmarkedHeld(const UnmarkedHeld&) = delete;
+  UnmarkedHeld& operator=(const UnmarkedHeld&) = delete;
 };
 
 // The new file while it is written, as the note at the top says.
@@ -219,8 +222,9 @@ class NewFile {
   // messages.
   NewFile(const std::string& folder, const std::string& shown_folder, const std::string& name)
       : shown_folder_(shown_folder) {
-    static const BOOL handler_set = ::SetConsoleCtrlHandler(WaitForNaming, TRUE);
+    static const BOOL handler_set = ::SetConsoleCtrlHandler(WaitForTheMarkOrTheName, TRUE);
     static_cast<void>(handler_set);  // without a console there is nothing to wait for
+    UnmarkedHeld held;
     for (unsigned attempt = 0;; ++attempt) {
       path_ = folder + HiddenName(name, attempt);
       // DELETE, for the mark; FILE_SHARE_DELETE, so that MoveFileExW can move
@@ -274,7 +278,7 @@ class NewFile {
   // Gives the complete file the name `target`, replacing a file of that name
   // or, with ExistingFile::kKeep, never: then returns false when there is one.
   bool Name(const std::string& target, ExistingFile existing) {
-    NamingHeld held;
+    UnmarkedHeld held;
     if (marked_ && !Mark(false)) throw SystemFailure("не може да се запише", ::GetLastError());
     const DWORD flags = MOVEFILE_WRITE_THROUGH |
                         (existing == ExistingFile::kReplace ? MOVEFILE_REPLACE_EXISTING : 0);

@@ -34,6 +34,15 @@ temporaries() {
   echo "${#found[@]}"
 }
 
+# Whether a temporary file of OUTPUT has bytes in it: is being written.
+being_written() {
+  local file
+  for file in ".$1".*; do
+    [ -s "$file" ] && return 0
+  done
+  return 1
+}
+
 # --- A conversion in the Cyrillic folder, and an output that is kept ---
 cp "$example" original.tmz
 run --to-text original.tmz quiz.txt
@@ -64,13 +73,13 @@ awk 'BEGIN {
 }' >big.txt
 
 # Starts the conversion and kills Wine's process for it (what taskkill /F
-# does) the moment its temporary file appears.
+# does) the moment its temporary file is being written.
 convert_and_kill() {
   "$wine_run" "$exe" --convert big.txt big.tmz "$@" >/dev/null 2>&1 &
   local pid=$!
   local seen=0
   while kill -0 "$pid" 2>/dev/null; do
-    if [ "$(temporaries big.tmz)" != 0 ]; then
+    if being_written big.tmz; then
       kill -KILL "$pid"
       seen=1
       break
@@ -78,7 +87,7 @@ convert_and_kill() {
   done
   status=0
   { wait "$pid"; } 2>/dev/null || status=$?
-  [ "$seen" = 1 ] || fail "the temporary file of big.tmz was never seen (status $status)"
+  [ "$seen" = 1 ] || fail "the temporary file of big.tmz was never seen being written (status $status)"
   [ "$status" = 137 ] || fail "the run was not killed: status $status"
   # Windows removes the file when the dead process's handles close: at once,
   # or within seconds while Wine notices the death.

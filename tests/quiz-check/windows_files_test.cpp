@@ -137,7 +137,8 @@ TEST(WindowsSafeWrite, AFileAnotherProgramHoldsIsNotReplaced) {
 }
 
 // quiz-check.exe converting a large text, terminated (as taskkill /F ends a
-// process) as soon as its temporary file is there: no output, nothing left.
+// process) as soon as its temporary file has bytes in it: no output, nothing
+// left.
 TEST(WindowsSafeWrite, ATerminatedConversionLeavesNothing) {
   TempFolder temp;
   const std::string folder = CyrillicFolder(temp);
@@ -170,9 +171,20 @@ TEST(WindowsSafeWrite, ATerminatedConversionLeavesNothing) {
     for (const std::string& name : FileNames(folder)) count += name.rfind(".big.tmz.", 0) == 0;
     return count;
   };
+  const auto being_written = [&] {
+    for (const std::string& name : FileNames(folder)) {
+      std::error_code error;
+      if (name.rfind(".big.tmz.", 0) == 0 &&
+          std::filesystem::file_size(std::filesystem::u8path(folder + "/" + name), error) > 0 &&
+          !error) {
+        return true;
+      }
+    }
+    return false;
+  };
   bool seen = false;
   while (!seen && ::WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
-    seen = temporaries() > 0;
+    seen = being_written();
   }
   if (seen) ::TerminateProcess(process.hProcess, 99);
   ::WaitForSingleObject(process.hProcess, INFINITE);
@@ -180,7 +192,7 @@ TEST(WindowsSafeWrite, ATerminatedConversionLeavesNothing) {
   ::GetExitCodeProcess(process.hProcess, &status);
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
-  ASSERT_TRUE(seen) << "the temporary file was never seen; status " << status;
+  ASSERT_TRUE(seen) << "the temporary file was never seen being written; status " << status;
   EXPECT_EQ(status, 99u);
   // Windows removes the file as the ended process's handles close; Wine may
   // close them a moment after the process counts as ended.
