@@ -3,7 +3,8 @@
 # Builds the program for 64-bit Windows 10 and 11 with Debian's MinGW-w64, and
 # what a Windows user downloads:
 #   build-windows/tamsor-quiz-VERSION-windows.zip    tamsor-quiz.exe, the example
-#                                                   main.tmz and a read-me
+#                                                   main.tmz, a read-me, and
+#                                                   quiz-check.exe for teachers
 #   build-windows/tamsor-quiz-VERSION-windows-installer.exe     an installer (NSIS)
 # The tests are built beside the program: `scripts/test-windows.sh` runs them
 # under Wine.
@@ -39,15 +40,17 @@ cmake -S . -B build-windows/program -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain"
 cmake --build build-windows/program --parallel "$jobs"
 
 version="$(sed -n 's/^project(tamsor-quiz VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
-exe=build-windows/program/app/tamsor-quiz.exe
-x86_64-w64-mingw32-strip -o build-windows/tamsor-quiz.exe "$exe"
+# Qt's set-up puts every program of a Windows build in the build folder's top.
+for program in tamsor-quiz quiz-check; do
+  x86_64-w64-mingw32-strip -o "build-windows/$program.exe" "build-windows/program/$program.exe"
+done
 
 # The zip: the program beside a quiz, as a teacher hands it out.
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
 folder="$stage/tamsor-quiz-$version"
 mkdir -p "$folder"
-cp build-windows/tamsor-quiz.exe examples/main.tmz "$folder/"
+cp build-windows/tamsor-quiz.exe build-windows/quiz-check.exe examples/main.tmz "$folder/"
 # Notepad reads UTF-8 by its byte-order mark; lines end in CR LF.
 { printf '\xef\xbb\xbf'; sed 's/$/\r/' packaging/windows/README.bg.txt; } >"$folder/ПРОЧЕТИ.txt"
 zip_file="$PWD/build-windows/tamsor-quiz-$version-windows.zip"

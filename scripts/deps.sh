@@ -25,7 +25,7 @@ bench_packages=(libbenchmark-dev hyperfine)
 coverage_packages=(gcovr)
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                   mingw-w64-x86-64-dev ninja-build dpkg-dev googletest python3 wine64
-                  nsis zip xvfb xdotool imagemagick)
+                  nsis zip xvfb xdotool imagemagick openbox x11-utils)
 package_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xdotool imagemagick
                   openbox dbus-daemon x11-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin
                   libgtk-3-bin gdb)

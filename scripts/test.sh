@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test twice: once in a
 # plain debug build, once with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then runs each fuzz target over its seeds, and the quiz rules' tests built
-# for Windows under Wine.
+# then runs each fuzz target over its seeds, and builds the program for Windows
+# and runs its tests under Wine.
 # Window tests run on Qt's offscreen platform; the end-to-end tests start their
 # own X server (Xvfb), so no display is needed. Screenshots taken by the tests
 # land in build-test/tests/artifacts/. As root, the Debian package is built,
@@ -12,12 +12,24 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh test
+scripts/deps.sh windows
+
+# The first run on a machine builds Qt for Windows (about 35 minutes of two
+# cores, once). It starts now, at the lowest priority, and takes the time the
+# Linux tests leave over while they wait for their windows and servers.
+cross_qt_log="$(mktemp)"
+cross_qt=
+if [ ! -d "$(scripts/build-cross-qt.sh --path)" ]; then
+  echo "Building Qt for Windows beside the Linux tests (once a machine); log: $cross_qt_log"
+  setsid scripts/build-cross-qt.sh >"$cross_qt_log" 2>&1 &  # a group of its own, to stop it whole
+  cross_qt=$!
+fi
 
 # Qt wants a private runtime folder; give the tests a fresh one.
 XDG_RUNTIME_DIR="$(mktemp -d)"
 chmod 700 "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+trap 'rm -rf "$XDG_RUNTIME_DIR" "$cross_qt_log"; [ -z "$cross_qt" ] || kill -- "-$cross_qt" 2>/dev/null || true' EXIT
 
 jobs="$(nproc)"
 run_suite() {  # run_suite BUILD_DIR [CMAKE_ARGS...]
@@ -34,8 +46,12 @@ run_suite build-asan -DQUIZ_SANITIZE=ON
 # The fuzz targets, each once over its seeds (clang, with the sanitizers).
 scripts/fuzz.sh --smoke
 
-# The quiz rules cross-built for Windows (MinGW-w64) and tested under Wine.
-scripts/test-windows.sh --rules
+# The program cross-built for Windows (MinGW-w64) and tested under Wine.
+if [ -n "$cross_qt" ]; then
+  wait "$cross_qt" || { tail -n 40 "$cross_qt_log"; echo "building Qt for Windows failed" >&2; exit 1; }
+  cross_qt=
+fi
+scripts/test-windows.sh
 
 # The Debian package: built twice, from two folders, and compared byte for
 # byte; checked with lintian; installed and tried. Only as root (as in CI),

@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "app/Startup.h"
 #include "tests/support/FirstFrames.h"
 #include "app/Unit1.h"
@@ -244,7 +248,7 @@ TEST_F(QuestionWindow, ShowsTheFirst4095CharactersOfTheTitle) {
 }
 
 TEST_F(QuestionWindow, WithoutAQuizFileReportsItAndOpensWithItsDesignTimeTexts) {
-  Open("/missing/main.tmz");
+  Open("/missing.tmz");
   ModalWatcher& watcher = Watcher();
   TForm1& form = Form1();
   ASSERT_EQ(watcher.seen, std::vector<std::string>{"box Tamsor Quiz: File not found."});
@@ -1101,6 +1105,11 @@ TEST_F(ResultWindow, KeepsItsLayout) {
 }  // namespace quiz
 
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+  // Windows, as it comes, hides focus marks until a key is used, as Linux
+  // does here; Wine shows them from the start.
+  ::SystemParametersInfoW(SPI_SETKEYBOARDCUES, 0, nullptr, 0);
+#endif
   QApplication application(argc, argv);
   quiz::SetUpApplication();
   ::testing::InitGoogleTest(&argc, argv);
