@@ -14,22 +14,22 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh test
 scripts/deps.sh windows
 
-# The first run on a machine builds Qt for Windows (about 35 minutes of two
-# cores, once). It starts now, at the lowest priority, and takes the time the
-# Linux tests leave over while they wait for their windows and servers.
-cross_qt_log="$(mktemp)"
-cross_qt=
-if [ ! -d "$(scripts/build-cross-qt.sh --path)" ]; then
-  echo "Building Qt for Windows beside the Linux tests (once a machine); log: $cross_qt_log"
-  setsid scripts/build-cross-qt.sh >"$cross_qt_log" 2>&1 &  # a group of its own, to stop it whole
-  cross_qt=$!
-fi
+# The Windows program is built beside the Linux tests, at the lowest priority,
+# in the time they leave over while they wait for their windows and servers.
+# The first run on a machine builds Qt for Windows first (about 35 minutes of
+# two cores, once).
+windows_log="$(mktemp)"
+[ -d "$(scripts/build-cross-qt.sh --path)" ] ||
+  echo "Building Qt for Windows beside the Linux tests (once a machine); log: $windows_log"
+# A process group of its own, to stop it whole.
+setsid bash -c 'scripts/build-cross-qt.sh && nice -n 19 scripts/build-windows.sh' >"$windows_log" 2>&1 &
+windows_build=$!
 
 # Qt wants a private runtime folder; give the tests a fresh one.
 XDG_RUNTIME_DIR="$(mktemp -d)"
 chmod 700 "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR
-trap 'rm -rf "$XDG_RUNTIME_DIR" "$cross_qt_log"; [ -z "$cross_qt" ] || kill -- "-$cross_qt" 2>/dev/null || true' EXIT
+trap 'rm -rf "$XDG_RUNTIME_DIR" "$windows_log"; [ -z "$windows_build" ] || kill -- "-$windows_build" 2>/dev/null || true' EXIT
 
 jobs="$(nproc)"
 run_suite() {  # run_suite BUILD_DIR [CMAKE_ARGS...]
@@ -47,10 +47,8 @@ run_suite build-asan -DQUIZ_SANITIZE=ON
 scripts/fuzz.sh --smoke
 
 # The program cross-built for Windows (MinGW-w64) and tested under Wine.
-if [ -n "$cross_qt" ]; then
-  wait "$cross_qt" || { tail -n 40 "$cross_qt_log"; echo "building Qt for Windows failed" >&2; exit 1; }
-  cross_qt=
-fi
+wait "$windows_build" || { tail -n 40 "$windows_log"; echo "building for Windows failed" >&2; exit 1; }
+windows_build=
 scripts/test-windows.sh
 
 # The Debian package: built twice, from two folders, and compared byte for
