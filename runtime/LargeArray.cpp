@@ -93,14 +93,7 @@ void TakeTogether(const std::size_t* sizes, Block* blocks, std::size_t count) {
     }
   }
   if (end < kLargeBlock) {
-    for (std::size_t i = 0; i < count; ++i) {
-      try {
-        blocks[i] = sizes[i] == 0 ? Block{} : Grow({}, 0, sizes[i]);
-      } catch (...) {
-        while (i > 0) Release(blocks[--i]);
-        throw;
-      }
-    }
+    TakeEachAlone(sizes, blocks, count);
     return;
   }
   // munmap and mremap work on any whole pages of a mapping: each block can

@@ -50,6 +50,19 @@ void Release(const Block& block);
 // and leaves nothing taken when memory runs out.
 void TakeTogether(const std::size_t* sizes, Block* blocks, std::size_t count);
 
+// TakeTogether's way for blocks that share nothing: each its own Grow, all
+// given back when one fails.
+inline void TakeEachAlone(const std::size_t* sizes, Block* blocks, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    try {
+      blocks[i] = sizes[i] == 0 ? Block{} : Grow({}, 0, sizes[i]);
+    } catch (...) {
+      while (i > 0) Release(blocks[--i]);
+      throw;
+    }
+  }
+}
+
 }  // namespace large_array
 
 template <typename T>

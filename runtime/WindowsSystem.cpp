@@ -116,14 +116,7 @@ Block Grow(const Block& block, std::size_t /*used*/, std::size_t bytes) {
 void Release(const Block& block) { std::free(block.data); }
 
 void TakeTogether(const std::size_t* sizes, Block* blocks, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    try {
-      blocks[i] = sizes[i] == 0 ? Block{} : Grow({}, 0, sizes[i]);
-    } catch (...) {
-      while (i > 0) Release(blocks[--i]);
-      throw;
-    }
-  }
+  TakeEachAlone(sizes, blocks, count);
 }
 
 }  // namespace large_array
