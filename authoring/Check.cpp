@@ -307,11 +307,10 @@ class ProblemFinder {
 
 }  // namespace
 
-LoadedQuiz LoadQuizBytes(std::string_view bytes) {
+LoadedQuiz LoadQuizBytes(const RawFile& file) {
   LoadedQuiz loaded;
-  TextFileReader reader(std::make_unique<MemorySource>(bytes));
   try {
-    LoadQuizFile(loaded.data, reader, {});
+    LoadQuizFile(loaded.data, file.SharedBytes(), {});
   } catch (const Failure& failure) {
     loaded.count_failure = failure.Message();
   }

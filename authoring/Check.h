@@ -32,10 +32,10 @@ struct LoadedQuiz {
   std::optional<std::string> count_failure;
 };
 
-// Loads a quiz file's bytes with the program's own loader. The bytes are in
-// memory, so no read can fail: the failure of line 5 is the only one, and it
-// comes back in count_failure.
-LoadedQuiz LoadQuizBytes(std::string_view bytes);
+// Loads a quiz file's bytes with the program's own loader; the loaded lists
+// share them. The bytes are in memory, so no read can fail: the failure of
+// line 5 is the only one, and it comes back in count_failure.
+LoadedQuiz LoadQuizBytes(const RawFile& file);
 
 // Whether `letter` is a right answer's letter the program can match: exactly
 // "A", "B", "C" or "D".

@@ -9,7 +9,8 @@
 namespace quiz {
 
 RawFile::RawFile(std::string bytes)
-    : bytes_(std::move(bytes)), data_size_(std::min(bytes_.find(kEndOfData), bytes_.size())) {
+    : bytes_(std::make_shared<const std::string>(std::move(bytes))),
+      data_size_(std::min(bytes_->find(kEndOfData), bytes_->size())) {
   for (std::size_t start = 0; start < data_size_; start = NextLineStart(start)) {
     if (line_count_ % kLinesPerMark == 0) marks_.push_back(start);
     ++line_count_;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,11 @@ class RawFile {
  public:
   explicit RawFile(std::string bytes);
 
-  const std::string& Bytes() const { return bytes_; }
+  const std::string& Bytes() const { return *bytes_; }
+  // The same, to share.
+  const std::shared_ptr<const std::string>& SharedBytes() const { return bytes_; }
   // The bytes the program reads: those before the first Ctrl-Z.
-  std::string_view Data() const { return std::string_view(bytes_).substr(0, data_size_); }
+  std::string_view Data() const { return std::string_view(*bytes_).substr(0, data_size_); }
   std::int64_t LineCount() const { return line_count_; }
   // Line `number` (from 1) in full, undecoded; empty past the end of the data.
   std::string_view Line(std::int64_t number) const;
@@ -35,7 +38,7 @@ class RawFile {
   // The start of the line after the one starting at `start`.
   std::size_t NextLineStart(std::size_t start) const;
 
-  std::string bytes_;
+  std::shared_ptr<const std::string> bytes_;
   std::size_t data_size_;
   std::int64_t line_count_ = 0;
   std::vector<std::size_t> marks_;  // the start of lines 1, 1 + kLinesPerMark, ...

@@ -3,227 +3,204 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <system_error>
 
-#include "core/QuizLayout.h"
 #include "runtime/Cp1251.h"
 #include "runtime/Failure.h"
+#include "runtime/LargeArray.h"
 #include "runtime/NumberText.h"
 #include "runtime/TextFile.h"
 
 namespace quiz {
 
+// The question part of a quiz file as the loader left it: the file's data as
+// far as it was read, where each question starts, and how far the loader
+// got, from which the lists' counts follow: after a read failure inside a
+// question, the lists whose lines were read hold one entry more than the
+// others.
+class LoadedLines {
+ public:
+  LoadedLines() = default;
+  explicit LoadedLines(std::shared_ptr<const std::string> bytes) : text(std::move(bytes)) {}
+
+  TextData text;
+  // For question k, the CR that ends the line before it; none for the
+  // questions past the end of the data.
+  LargeArray<std::size_t> question_crs;
+  // The question count, from line 5 (0 before it is read, and for N < 1).
+  std::int64_t count = 0;
+  // How many lines have been read whole.
+  std::int64_t lines_read = 0;
+
+  std::int64_t Entries(QuestionField field) const {
+    // Past the end of the data every line reads as empty.
+    if (text.Ended()) return count;
+    const std::int64_t first = QuestionLine(0, field);
+    if (lines_read < first) return 0;
+    return std::min(count, (lines_read - first) / kLinesPerQuestion + 1);
+  }
+
+  std::string_view Entry(std::int64_t k, QuestionField field) const {
+    const auto question = static_cast<std::size_t>(k);
+    if (question >= question_crs.size()) return {};
+    const std::string_view data = text.View();
+    // The line end before the entry's line: `field` line ends on.
+    const CrSearch before =
+        FindCrs(data, question_crs[question] + 1, static_cast<std::uint64_t>(field));
+    if (before.found < static_cast<std::uint64_t>(field)) return {};
+    const std::size_t start = LineEndAt(data, before.at).next;
+    return data.substr(start, std::min(FindLineEnd(data, start).end - start, kMaxEntryLength));
+  }
+};
+
+std::int64_t TextList::Count() const {
+  return (file_ ? file_->Entries(field_) : 0) + static_cast<std::int64_t>(ends_.size());
+}
+
 std::string_view TextList::RawAt(std::int64_t k) const {
   if (k < 0 || k >= Count()) throw Failure("List index out of bounds (" + DecimalText(k) + ")");
-  const auto index = static_cast<std::size_t>(k);
-  if (index >= Stored()) return {};
-  const std::size_t begin = index == 0 ? 0 : EndOf(index - 1);
-  return std::string_view(bytes_.data() + begin, EndOf(index) - begin);
+  const std::int64_t from_file = file_ ? file_->Entries(field_) : 0;
+  if (k < from_file) return file_->Entry(k, field_);
+  const auto index = static_cast<std::size_t>(k - from_file);
+  const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+  return std::string_view(bytes_).substr(begin, ends_[index] - begin);
 }
 
 std::string TextList::At(std::int64_t k) const { return DecodeCp1251(RawAt(k)); }
 
-namespace {
-
-// Stores the ends of the empty entries before a new one (where the text so far
-// ends) and the new one's; the room must be there.
-template <typename Offset>
-void PutEnds(LargeArray<Offset>& ends, std::size_t empty_before, std::size_t begin,
-             std::size_t end) {
-  ends.AppendCopies(empty_before, static_cast<Offset>(begin));
-  const auto last = static_cast<Offset>(end);
-  ends.Append(&last, 1);
-}
-
-}  // namespace
-
-void TextList::AppendGrowing(std::string_view bytes) {
-  if (bytes.empty()) {
-    ++trailing_empty_;
-    return;
-  }
-  const std::size_t begin = bytes_.size();
-  const std::size_t end = begin + bytes.size();
-  const auto empty_before = static_cast<std::size_t>(trailing_empty_);
-  if (!wide_ && end > kNarrowLimit) {
-    LargeArray<std::size_t> wide;
-    wide.Reserve(narrow_ends_.size() + empty_before + 1);
-    for (std::size_t i = 0; i < narrow_ends_.size(); ++i) {
-      const std::size_t value = narrow_ends_[i];
-      wide.Append(&value, 1);
-    }
-    wide_ends_ = std::move(wide);
-    narrow_ends_.Clear();
-    wide_ = true;
-  }
+void TextList::Append(std::string_view bytes) {
   // Room first: when memory runs out, nothing has changed.
-  bytes_.Reserve(end);
-  if (wide_) {
-    wide_ends_.Reserve(wide_ends_.size() + empty_before + 1);
-    PutEnds(wide_ends_, empty_before, begin, end);
-  } else {
-    narrow_ends_.Reserve(narrow_ends_.size() + empty_before + 1);
-    PutEnds(narrow_ends_, empty_before, begin, end);
-  }
-  bytes_.Append(bytes.data(), bytes.size());
-  trailing_empty_ = 0;
+  if (ends_.size() == ends_.capacity()) ends_.reserve(std::max<std::size_t>(16, 2 * ends_.size()));
+  bytes_.append(bytes);
+  ends_.push_back(bytes_.size());
 }
 
-void TextList::Reserve(const Room* rooms, std::size_t count) {
-  // Two blocks a list, its text and its entries' ends; a block is taken only
-  // where the list has less room.
-  std::vector<std::size_t> sizes(2 * count, 0);
-  for (std::size_t i = 0; i < count; ++i) {
-    const TextList& list = *rooms[i].list;
-    if (rooms[i].bytes > list.bytes_.capacity()) sizes[2 * i] = rooms[i].bytes;
-    if (!list.wide_ && rooms[i].entries > list.narrow_ends_.capacity()) {
-      sizes[2 * i + 1] = rooms[i].entries * sizeof(std::uint32_t);
-    }
-  }
-  std::vector<large_array::Block> blocks(sizes.size());
-  large_array::TakeTogether(sizes.data(), blocks.data(), sizes.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    TextList& list = *rooms[i].list;
-    if (sizes[2 * i] != 0) list.bytes_.MoveInto(blocks[2 * i]);
-    if (sizes[2 * i + 1] != 0) list.narrow_ends_.MoveInto(blocks[2 * i + 1]);
-  }
-}
+void TextList::Clear() { *this = TextList(); }
 
-void TextList::Clear() {
-  bytes_.Clear();
-  narrow_ends_.Clear();
-  wide_ends_.Clear();
-  wide_ = false;
-  trailing_empty_ = 0;
-}
-
-namespace {
-
-void Load(TQuizData& data, TextFileReader& file, const std::function<void()>& title_read,
-          std::uintmax_t file_size);
-
-}  // namespace
-
-void LoadQuizFile(TQuizData& data, const std::function<void()>& title_read,
-                  const std::string& path) {
-  TextFileReader file(OpenFileSource(path));
-  // Only a hint for the lists' memory: a file that changes meanwhile is read
-  // as it is.
-  std::error_code unknown;
-  const std::uintmax_t size = std::filesystem::file_size(path, unknown);
-  Load(data, file, title_read, unknown ? 0 : size);
-}
-
-void LoadQuizFile(TQuizData& data, TextFileReader& file, const std::function<void()>& title_read) {
-  Load(data, file, title_read, 0);
-}
-
-namespace {
-
-// After this many questions the loader foresees how large each list grows.
-constexpr std::int32_t kSampleQuestions = 256;
-
-// Reads the lines of a quiz file by their numbers, in rising order.
-class LineCursor {
+// Fills a TQuizData from a quiz file, reading it a chunk at a time as far as
+// the quiz goes. The lists are views of what it reads (LoadedLines): a
+// question costs the loader one step over its ten line ends, found 64 bytes
+// at a time, and nothing is copied.
+class QuizFileLoader {
  public:
-  explicit LineCursor(TextFileReader& file) : file_(file) {}
+  // `source` is null when the data is all in `lines` already.
+  QuizFileLoader(TQuizData& data, ByteSource* source, std::shared_ptr<LoadedLines> lines)
+      : data_(data), source_(source), lines_(std::move(lines)) {}
 
-  // Reads line `number` (not before the next unread one) and appends at most
-  // `limit` of its bytes to *line; the lines before it are skipped.
-  void Read(std::int64_t number, std::string* line, std::size_t limit = std::string::npos) {
-    SkipTo(number);
-    file_.ReadLine(line, limit);
-    ++next_;
-  }
+  void Load(const std::function<void()>& title_read, std::uintmax_t file_size) {
+    const struct {
+      QuestionField field;
+      TextList* list;
+    } fields[] = {
+        {kQuestionText, &data_.Questions}, {kAnswerA, &data_.AnswersA},
+        {kAnswerB, &data_.AnswersB},       {kAnswerC, &data_.AnswersC},
+        {kAnswerD, &data_.AnswersD},       {kLetter, &data_.Correct},
+        {kPoints, &data_.Points},
+    };
+    for (const auto& f : fields) {
+      f.list->Clear();
+      f.list->file_ = lines_;
+      f.list->field_ = f.field;
+    }
+    // Memory for the whole file at once (the size is only a hint: a file
+    // that changes meanwhile is read as it is), and for its questions, each
+    // at least ten line ends long; room never written stays free.
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uintmax_t>(file_size, kMaxHint));
+    lines_->text.Reserve(size);
 
-  // The same, as a view valid until the next read (TextFileReader::ReadLine).
-  std::string_view View(std::int64_t number, std::size_t limit) {
-    SkipTo(number);
-    ++next_;
-    return file_.ReadLine(limit);
+    data_.Title = DecodeCp1251(Line(kTitleLine));
+    if (title_read) title_read();
+    const std::int32_t count = IntegerText(DecodeCp1251(Line(kCountLine)));
+    questions_ = std::max<std::int32_t>(count, 0);
+    lines_->count = questions_;
+    lines_->question_crs.Reserve(
+        std::min<std::size_t>(static_cast<std::size_t>(questions_), size / kLinesPerQuestion));
+    for (std::int64_t k = 0; k < questions_; ++k) {
+      const std::size_t cr = LineEnd(QuestionLine(k, 0) - 1);
+      if (cr == kNone) break;  // every line from here on is empty
+      lines_->question_crs.Append(&cr, 1);
+    }
+    data_.max = DecodeCp1251(Line(ClosingLine(questions_, kMax)));
+    data_.tw = DecodeCp1251(Line(ClosingLine(questions_, kTw)));
+    data_.tri = DecodeCp1251(Line(ClosingLine(questions_, kTri)));
   }
 
  private:
-  void SkipTo(std::int64_t number) {
-    while (next_ < number) {
-      if (file_.AtEnd()) {
-        next_ = number;  // every line from here on is empty
+  static constexpr std::size_t kNone = std::string_view::npos;
+  // Above this, memory for the file grows as it is read.
+  static constexpr std::uintmax_t kMaxHint = std::uintmax_t{1} << 30;
+
+  // The CR that ends line `number` (not before the last line asked for),
+  // reading on as far as needed; kNone when the data ends before it.
+  std::size_t LineEnd(std::int64_t number) {
+    while (lines_->lines_read < number) {
+      const std::string_view data = lines_->text.View();
+      const CrSearch found =
+          FindCrs(data, scanned_, static_cast<std::uint64_t>(number - lines_->lines_read));
+      lines_->lines_read += static_cast<std::int64_t>(found.found);
+      if (lines_->lines_read == number) {
+        last_cr_ = found.at;
+        scanned_ = found.at + 1;
         break;
       }
-      file_.ReadLine(std::size_t{0});
-      ++next_;
+      if (found.found != 0) {
+        last_cr_ = data.rfind('\r');
+      }
+      scanned_ = data.size();
+      if (!ReadMore()) return kNone;
     }
+    return last_cr_;
   }
 
-  TextFileReader& file_;
-  std::int64_t next_ = 1;
+  // Line `number` in full (not before the last line asked for), as a view
+  // valid until the next read.
+  std::string_view Line(std::int64_t number) {
+    const std::size_t before = number == 1 ? kNone : LineEnd(number - 1);
+    if (number != 1 && before == kNone) return {};
+    const std::size_t end = LineEnd(number);
+    const std::string_view data = lines_->text.View();
+    const std::size_t start = number == 1 ? 0 : LineEndAt(data, before).next;
+    return data.substr(start, (end == kNone ? data.size() : end) - start);
+  }
+
+  bool ReadMore() {
+    if (source_ == nullptr) return false;
+    // A line that no value needs whole is kept only as far as an entry goes
+    // (and an LF), so that an endless line costs no memory.
+    const std::int64_t line = lines_->lines_read + 1;
+    const bool whole = line == kTitleLine || line == kCountLine ||
+                       (questions_ >= 0 && (line == ClosingLine(questions_, kMax) ||
+                                            line == ClosingLine(questions_, kTw) ||
+                                            line == ClosingLine(questions_, kTri)));
+    const std::size_t line_start = last_cr_ == kNone ? 0 : last_cr_ + 1;
+    return lines_->text.ReadMore(*source_, whole ? kNone : line_start + 1 + kMaxEntryLength);
+  }
+
+  TQuizData& data_;
+  ByteSource* const source_;
+  const std::shared_ptr<LoadedLines> lines_;
+  std::int64_t questions_ = -1;  // until line 5 is read
+  std::size_t scanned_ = 0;      // where the search for the next CR goes on
+  std::size_t last_cr_ = kNone;  // the last CR found
 };
 
-// Fills `data` from `file`, whose size (0: unknown) bounds what a list can
-// hold.
-void Load(TQuizData& data, TextFileReader& file, const std::function<void()>& title_read,
-          std::uintmax_t file_size) {
-  // A question's lists in the order of their lines.
-  const struct {
-    QuestionField field;
-    TextList* list;
-  } fields[] = {
-      {kQuestionText, &data.Questions}, {kAnswerA, &data.AnswersA}, {kAnswerB, &data.AnswersB},
-      {kAnswerC, &data.AnswersC},       {kAnswerD, &data.AnswersD}, {kLetter, &data.Correct},
-      {kPoints, &data.Points},
-  };
-  for (const auto& f : fields) f.list->Clear();
-
-  LineCursor lines(file);
-  std::string line;
-  auto read_text = [&](std::int64_t number) {
-    line.clear();
-    lines.Read(number, &line);
-    return DecodeCp1251(line);
-  };
-
-  data.Title = read_text(kTitleLine);
-  if (title_read) title_read();
-  const std::int32_t count = IntegerText(read_text(kCountLine));
-
-  for (std::int32_t k = 0; k < count; ++k) {
-    if (file.AtEnd()) {
-      // Every line from here on is empty: add the remaining questions at once.
-      for (const auto& f : fields) f.list->AppendEmpty(count - k);
-      break;
-    }
-    if (k == kSampleQuestions && file_size != 0) {
-      // Filling fresh memory costs far more in small pages than in huge
-      // ones, and a list that grows from the heap into huge pages has
-      // filled megabytes of small pages first. So the lists take room at
-      // once, together, for the entry of every question and a quarter more
-      // text than their first questions foretell, never more than the file
-      // holds; room not written to stays free.
-      const double size = static_cast<double>(file_size);
-      const double entries = std::min(static_cast<double>(count), size);
-      TextList::Room rooms[std::size(fields)];
-      for (std::size_t i = 0; i < std::size(fields); ++i) {
-        TextList* const list = fields[i].list;
-        const double text = 1.25 * static_cast<double>(list->TextBytes()) / kSampleQuestions *
-                            static_cast<double>(count);
-        rooms[i] = {list, static_cast<std::size_t>(entries),
-                    static_cast<std::size_t>(std::min(text, size))};
-      }
-      TextList::Reserve(rooms, std::size(rooms));
-    }
-    // Each entry goes from the reader's buffer into its list: one copy.
-    for (const auto& f : fields) {
-      f.list->Append(lines.View(QuestionLine(k, f.field), kMaxEntryLength));
-    }
-  }
-
-  const std::int64_t questions = std::max<std::int32_t>(count, 0);
-  data.max = read_text(ClosingLine(questions, kMax));
-  data.tw = read_text(ClosingLine(questions, kTw));
-  data.tri = read_text(ClosingLine(questions, kTri));
+void LoadQuizFile(TQuizData& data, const std::function<void()>& title_read,
+                  const std::string& path) {
+  const std::unique_ptr<ByteSource> source = OpenFileSource(path);
+  std::error_code unknown;
+  const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+  QuizFileLoader(data, source.get(), std::make_shared<LoadedLines>())
+      .Load(title_read, unknown ? 0 : size);
 }
 
-}  // namespace
+void LoadQuizFile(TQuizData& data, ByteSource& source, const std::function<void()>& title_read) {
+  QuizFileLoader(data, &source, std::make_shared<LoadedLines>()).Load(title_read, 0);
+}
+
+void LoadQuizFile(TQuizData& data, std::shared_ptr<const std::string> bytes,
+                  const std::function<void()>& title_read) {
+  QuizFileLoader(data, nullptr, std::make_shared<LoadedLines>(std::move(bytes)))
+      .Load(title_read, 0);
+}
 
 }  // namespace quiz

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view file = input.substr(0, nul);
 
   TQuizData quiz;
-  TextFileReader reader(std::make_unique<MemorySource>(file, 1 << 16));
+  MemorySource reader(file, 1 << 16);
   FailureOf([&] { LoadQuizFile(quiz, reader, {}); });
   const std::int64_t count = quiz.Questions.Count();
 

@@ -39,7 +39,7 @@ struct Loaded {
 
 Loaded Load(std::string_view bytes, std::size_t chunk, std::optional<std::size_t> error_after) {
   Loaded loaded;
-  TextFileReader reader(std::make_unique<MemorySource>(bytes, chunk, error_after));
+  MemorySource reader(bytes, chunk, error_after);
   loaded.failure = FailureOf([&] {
     LoadQuizFile(loaded.data, reader, [&] {
       ++loaded.title_calls;

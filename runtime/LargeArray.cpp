@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <vector>
 #include <sys/mman.h>
-#include <unistd.h>
 
 namespace quiz::large_array {
 namespace {
@@ -35,11 +33,6 @@ char* MapAligned(std::size_t bytes) {
   // Only advice: without huge pages the memory works all the same.
   ::madvise(aligned, bytes, MADV_HUGEPAGE);
   return aligned;
-}
-
-std::size_t PageSize() {
-  static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  return page;
 }
 
 }  // namespace
@@ -74,35 +67,6 @@ void Release(const Block& block) {
     ::munmap(block.data, block.bytes);
   } else {
     std::free(block.data);
-  }
-}
-
-void TakeTogether(const std::size_t* sizes, Block* blocks, std::size_t count) {
-  // Where each block starts in the mapping: blocks under a huge page share
-  // huge pages, packed at its head in whole small pages; each larger one
-  // starts a huge page of its own, so that only its own last huge page is
-  // partly used, as if it had been mapped alone.
-  std::vector<std::size_t> starts(count);
-  std::size_t end = 0;
-  for (int large = 0; large < 2; ++large) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if ((sizes[i] >= kHugePage) != (large == 1)) continue;
-      if (large == 1) end = RoundUp(end, kHugePage);
-      starts[i] = end;
-      end += RoundUp(sizes[i], PageSize());
-    }
-  }
-  if (end < kLargeBlock) {
-    TakeEachAlone(sizes, blocks, count);
-    return;
-  }
-  // munmap and mremap work on any whole pages of a mapping: each block can
-  // be given back or grown on its own.
-  char* const mapping = MapAligned(RoundUp(end, kHugePage));
-  if (mapping == nullptr) throw std::bad_alloc();
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t bytes = RoundUp(sizes[i], PageSize());
-    blocks[i] = bytes == 0 ? Block{} : Block{mapping + starts[i], bytes, true};
   }
 }
 

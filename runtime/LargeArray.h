@@ -11,11 +11,8 @@
 // Debian's does), and grows by moving its pages to a larger block with mremap
 // instead of copying them. Smaller arrays live on the heap: a huge page would
 // cost them more memory than it saves time. Memory that is reserved but never
-// written stays free. Arrays that are known to grow large together (the
-// lists of one quiz) can take their room at once from one such block, each
-// its own whole pages of it, so that none of them starts in small pages or
-// leaves a huge page of its own partly used. On Windows, which has no mremap,
-// every array lives on the heap.
+// written stays free. On Windows, which has no mremap, every array lives on
+// the heap.
 #pragma once
 
 #include <cstddef>
@@ -43,25 +40,6 @@ Block Grow(const Block& block, std::size_t used, std::size_t bytes);
 
 // Gives back a block (one without data: nothing).
 void Release(const Block& block);
-
-// Blocks of at least sizes[0] ... sizes[count - 1] bytes, in `blocks`: when
-// they add up to kLargeBlock or more, whole pages of one block from the
-// kernel, each released or grown on its own later on. Raises std::bad_alloc
-// and leaves nothing taken when memory runs out.
-void TakeTogether(const std::size_t* sizes, Block* blocks, std::size_t count);
-
-// TakeTogether's way for blocks that share nothing: each its own Grow, all
-// given back when one fails.
-inline void TakeEachAlone(const std::size_t* sizes, Block* blocks, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    try {
-      blocks[i] = sizes[i] == 0 ? Block{} : Grow({}, 0, sizes[i]);
-    } catch (...) {
-      while (i > 0) Release(blocks[--i]);
-      throw;
-    }
-  }
-}
 
 }  // namespace large_array
 
@@ -98,14 +76,6 @@ class LargeArray {
     block_ = large_array::Grow(block_, size_ * sizeof(T), wanted * sizeof(T));
   }
 
-  // Moves the values into `room` (from large_array::TakeTogether, room for
-  // size() values at least) and gives the array's memory back. Never fails.
-  void MoveInto(const large_array::Block& room) noexcept {
-    if (size_ != 0) std::memcpy(room.data, block_.data, size_ * sizeof(T));
-    large_array::Release(block_);
-    block_ = room;
-  }
-
   // Appends `count` values; the same failure as Reserve.
   void Append(const T* values, std::size_t count) {
     if (count == 0) return;
@@ -114,22 +84,10 @@ class LargeArray {
     size_ += count;
   }
 
-  // Appends `count` values where room() says there is room for them.
-  void AppendWithinRoom(const T* values, std::size_t count) {
-    std::memcpy(mutable_data() + size_, values, count * sizeof(T));
-    size_ += count;
-  }
-
-  // Room for how many more values there is without growing.
-  std::size_t room() const { return capacity() - size_; }
-
-  // Appends `count` copies of `value`; the same failure as Reserve.
-  void AppendCopies(std::size_t count, T value) {
-    Reserve(size_ + count);
-    T* const at = mutable_data() + size_;
-    for (std::size_t i = 0; i < count; ++i) at[i] = value;
-    size_ += count;
-  }
+  // The room after the values, to write up to capacity() - size() values
+  // into in place; Extend then takes them in.
+  T* Room() { return mutable_data() + size_; }
+  void Extend(std::size_t count) { size_ += count; }
 
   // Empties the array and gives its memory back.
   void Clear() {

@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::size_t kChunkSize = 64 * 1024;
 constexpr char kCr = '\r';
-constexpr char kLf = '\n';
 // The read failure that a MemorySource puts in: Linux's message for EIO, and
 // the same text on every system.
 constexpr char kInjectedReadFailure[] = "I/O error 5";
@@ -105,98 +104,68 @@ namespace {
 
 constexpr std::size_t kWordBits = 64;
 
-// Marks the CRs of `bytes` (`count` of them, in a buffer of whole 64-byte
-// words) in `crs`, up to the first Ctrl-Z; returns where that is, or `count`
-// when there is none.
-std::size_t MarkLineEnds(const char* bytes, std::size_t count, std::uint64_t* crs) {
-  const std::size_t words = (count + kWordBits - 1) / kWordBits;
-  for (std::size_t w = 0; w < words; ++w) {
-    const char* const at = bytes + w * kWordBits;
-    std::uint64_t cr_bits = 0;
-    bool stop_here = false;
+// Bit i set for each CR among the 64 bytes at `at`.
+std::uint64_t CrBits(const char* at) {
+  std::uint64_t bits = 0;
 #if defined(__SSE2__)
-    const auto load = [at](int part) {
-      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-    };
-    const __m128i parts[4] = {load(0), load(1), load(2), load(3)};
-    const __m128i cr = _mm_set1_epi8(kCr);
-    const __m128i stop = _mm_set1_epi8(kEndOfData);
-    __m128i stops = _mm_setzero_si128();
-    for (int part = 0; part < 4; ++part) {
-      const auto mask = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(parts[part], cr)));
-      cr_bits |= static_cast<std::uint64_t>(mask) << (16 * part);
-      stops = _mm_or_si128(stops, _mm_cmpeq_epi8(parts[part], stop));
-    }
-    stop_here = _mm_movemask_epi8(stops) != 0;
-#else
-    for (std::size_t i = 0; i < kWordBits; ++i) {
-      cr_bits |= static_cast<std::uint64_t>(at[i] == kCr) << i;
-      stop_here = stop_here || at[i] == kEndOfData;
-    }
-#endif
-    crs[w] = cr_bits;
-    if (stop_here) {
-      const std::size_t left = std::min(kWordBits, count - w * kWordBits);
-      if (const void* found = std::memchr(at, kEndOfData, left)) {
-        return static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
-      }
-    }
+  const __m128i cr = _mm_set1_epi8(kCr);
+  for (int part = 0; part < 4; ++part) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+    const auto mask = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+    bits |= static_cast<std::uint64_t>(mask) << (16 * part);
   }
-  return count;
+#else
+  for (std::size_t i = 0; i < kWordBits; ++i) bits |= static_cast<std::uint64_t>(at[i] == kCr) << i;
+#endif
+  return bits;
 }
 
 }  // namespace
 
-// Neither buffer is cleared: a small file touches only the pages it needs.
-// Only the words of the bytes read are marked and looked up.
-TextFileReader::TextFileReader(std::unique_ptr<ByteSource> source)
-    : source_(std::move(source)),
-      buffer_(new char[kChunkSize]),
-      crs_(new std::uint64_t[kChunkSize / kWordBits]) {}
-
-bool TextFileReader::Fill() {
-  if (begin_ < end_) return true;
-  if (data_ended_) return false;
-  begin_ = 0;
-  const std::size_t count = source_->Read(buffer_.get(), kChunkSize);
-  // The rest of the last word is looked at, never used: give it values.
-  std::memset(buffer_.get() + count, 0, (kWordBits - count % kWordBits) % kWordBits);
-  // Nothing after the first Ctrl-Z is ever looked at.
-  end_ = MarkLineEnds(buffer_.get(), count, crs_.get());
-  if (end_ < count || end_ == 0) data_ended_ = true;
-  if (skip_lf_ && begin_ < end_) {
-    skip_lf_ = false;
-    if (buffer_[begin_] == kLf) ++begin_;
-    return Fill();
-  }
-  return begin_ < end_;
-}
-
-void TextFileReader::ReadLine(std::string* line, std::size_t limit) {
-  while (Fill()) {
-    const std::string_view chunk(buffer_.get(), end_);
-    const std::size_t cr = NextCr(begin_);
-    if (line != nullptr && limit > 0) {
-      const std::size_t taken = std::min(cr - begin_, limit);
-      line->append(chunk.data() + begin_, taken);
-      limit -= taken;
-    }
-    if (cr == end_) {
-      begin_ = end_;
+CrSearch FindCrs(std::string_view data, std::size_t from, std::uint64_t count) {
+  std::uint64_t left = count;
+  std::size_t at = from;
+  for (; left != 0 && at + kWordBits <= data.size(); at += kWordBits) {
+    std::uint64_t bits = CrBits(data.data() + at);
+    const auto here = static_cast<std::uint64_t>(__builtin_popcountll(bits));
+    if (here < left) {
+      left -= here;
       continue;
     }
-    const LineSpan span = LineEndAt(chunk, cr);
-    begin_ = span.next;
-    // A CR at the end of a chunk: the LF, if any, is in the next one.
-    skip_lf_ = span.next == end_ && span.next == cr + 1;
-    return;
+    for (; left > 1; --left) bits &= bits - 1;  // drop the CRs before the one sought
+    return {at + static_cast<std::size_t>(__builtin_ctzll(bits)), count};
   }
+  for (; left != 0 && at < data.size(); ++at) {
+    if (data[at] == kCr && --left == 0) return {at, count};
+  }
+  return {data.size(), count - left};
 }
 
-std::string_view TextFileReader::ReadLineAcross(std::size_t limit) {
-  joined_.clear();
-  ReadLine(&joined_, limit);
-  return joined_;
+TextData::TextData(std::shared_ptr<const std::string> bytes)
+    : given_(std::move(bytes)),
+      given_size_(std::min(given_->find(kEndOfData), given_->size())),
+      ended_(true) {}
+
+void TextData::Reserve(std::size_t bytes) { read_.Reserve(bytes); }
+
+bool TextData::ReadMore(ByteSource& source, std::size_t cut_at) {
+  if (ended_) return false;
+  const std::size_t kept = read_.size();
+  read_.Reserve(kept + kChunkSize);
+  char* const chunk = read_.Room();
+  std::size_t count = source.Read(chunk, kChunkSize);
+  if (count == 0) {
+    ended_ = true;
+    return false;
+  }
+  // Nothing after the first Ctrl-Z is ever looked at.
+  if (const void* stop = std::memchr(chunk, kEndOfData, count)) {
+    count = static_cast<std::size_t>(static_cast<const char*>(stop) - chunk);
+    ended_ = true;
+  }
+  if (kept >= cut_at && std::memchr(chunk, kCr, count) == nullptr) return true;
+  read_.Extend(count);
+  return true;
 }
 
 }  // namespace quiz

@@ -10,13 +10,14 @@
 // Lines come as the file's bytes, undecoded.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "runtime/LargeArray.h"
 
 namespace quiz {
 
@@ -83,74 +84,52 @@ class MemorySource : public ByteSource {
   std::size_t position_ = 0;
 };
 
-class TextFileReader {
+// Where the `count`-th CR (from 1) at or after byte `from` of `data` stands,
+// or, when fewer follow, data.size() and how many there were: a walk over
+// many lines at once, 64 bytes at a time.
+struct CrSearch {
+  std::size_t at;
+  std::uint64_t found;
+};
+CrSearch FindCrs(std::string_view data, std::size_t from, std::uint64_t count);
+
+// A text file's data read into memory as far as a reader needs it, and kept
+// there: the bytes before its first Ctrl-Z, in huge pages once large
+// (runtime/LargeArray.h); or bytes that are in memory already, shared.
+class TextData {
  public:
-  explicit TextFileReader(std::unique_ptr<ByteSource> source);
+  // No data yet; ReadMore reads it.
+  TextData() = default;
+  // All of `bytes` up to their first Ctrl-Z, not copied.
+  explicit TextData(std::shared_ptr<const std::string> bytes);
 
-  TextFileReader(const TextFileReader&) = delete;
-  TextFileReader& operator=(const TextFileReader&) = delete;
+  TextData(const TextData&) = delete;
+  TextData& operator=(const TextData&) = delete;
 
-  // Reads the next line and appends at most `limit` of its bytes to *line;
-  // the rest of a longer line is dropped. With `line` null the line is only
-  // skipped. Raises the I/O failure of a failed read; the lines read before it
-  // stay read.
-  void ReadLine(std::string* line, std::size_t limit = std::string::npos);
-
-  // The same, without copying: the first `limit` bytes of the next line, as
-  // a view that stays valid until the next call on this reader. Most lines
-  // are seen in the reader's own buffer; only a line that runs over the end
-  // of a chunk is put together.
-  std::string_view ReadLine(std::size_t limit) {
-    // Most lines end within the chunk at hand.
-    if (begin_ < end_) {
-      const std::size_t cr = NextCr(begin_);
-      if (cr < end_) {
-        const std::string_view chunk(buffer_.get(), end_);
-        const LineSpan span = LineEndAt(chunk, cr);
-        const std::size_t start = begin_;
-        begin_ = span.next;
-        skip_lf_ = span.next == end_ && span.next == cr + 1;
-        return chunk.substr(start, std::min(cr - start, limit));
-      }
-    }
-    return ReadLineAcross(limit);
+  std::string_view View() const {
+    return given_ ? std::string_view(given_->data(), given_size_)
+                  : std::string_view(read_.data(), read_.size());
   }
 
-  // Whether all the data has been read, so that every further line is empty.
-  // May read ahead, and so raise the I/O failure of a failed read.
-  bool AtEnd() { return begin_ == end_ && !Fill(); }
+  // Whether all of the data is in View().
+  bool Ended() const { return ended_; }
+
+  // Takes room for `bytes` bytes of data at once, for a file of known size.
+  // Out of memory, raises std::bad_alloc.
+  void Reserve(std::size_t bytes);
+
+  // Reads the next chunk of `source` onto the data. Returns false, and reads
+  // no more, once the data has ended. A chunk without a CR that lies wholly
+  // past byte `cut_at` is not kept: it lengthens a line that need not be kept
+  // whole, so that a file of one endless line costs no memory. Raises the
+  // I/O failure of a failed read, or std::bad_alloc; what was read stays.
+  bool ReadMore(ByteSource& source, std::size_t cut_at = std::string_view::npos);
 
  private:
-  // Makes bytes available; returns false at the end of the data.
-  bool Fill();
-
-  // ReadLine(limit) for a line that does not end within the chunk at hand.
-  std::string_view ReadLineAcross(std::size_t limit);
-
-  // The first CR of the chunk at or after `from`; end_ when there is none.
-  std::size_t NextCr(std::size_t from) const {
-    constexpr std::size_t kBits = 64;
-    std::size_t word = from / kBits;
-    std::uint64_t bits = crs_[word] & (~std::uint64_t{0} << (from % kBits));
-    while (bits == 0) {
-      if (++word * kBits >= end_) return end_;
-      bits = crs_[word];
-    }
-    const std::size_t cr = word * kBits + static_cast<std::size_t>(__builtin_ctzll(bits));
-    return cr < end_ ? cr : end_;
-  }
-
-  std::unique_ptr<ByteSource> source_;
-  std::unique_ptr<char[]> buffer_;
-  // Where the chunk's CRs are: bit i of word w for byte 64w + i, found in
-  // one pass when the chunk is read, so that a line's end is found without
-  // looking at its bytes again.
-  std::unique_ptr<std::uint64_t[]> crs_;
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-  bool data_ended_ = false;
-  bool skip_lf_ = false;  // the last line ended at a CR at the end of a chunk
-  std::string joined_;    // a line that ran over the end of a chunk
+  LargeArray<char> read_;
+  std::shared_ptr<const std::string> given_;
+  std::size_t given_size_ = 0;  // the given bytes before their first Ctrl-Z
+  bool ended_ = false;
 };
 
 }  // namespace quiz

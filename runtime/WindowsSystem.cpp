@@ -115,9 +115,5 @@ Block Grow(const Block& block, std::size_t /*used*/, std::size_t bytes) {
 
 void Release(const Block& block) { std::free(block.data); }
 
-void TakeTogether(const std::size_t* sizes, Block* blocks, std::size_t count) {
-  TakeEachAlone(sizes, blocks, count);
-}
-
 }  // namespace large_array
 }  // namespace quiz

@@ -59,7 +59,7 @@ struct Loaded {
 
 Loaded Load(const std::string& bytes, std::optional<int> error_after = {}) {
   Loaded loaded;
-  TextFileReader reader(std::make_unique<MemorySource>(bytes, 7, error_after));
+  MemorySource reader(bytes, 7, error_after);
   loaded.failure = FailureOf([&] {
     LoadQuizFile(loaded.data, reader, [&] { loaded.title_reported = true; });
   });

@@ -50,7 +50,7 @@ TQuizData DataOf(const Quiz& quiz) {
 
 TQuizData Load(const std::string& bytes) {
   TQuizData data;
-  TextFileReader reader(std::make_unique<MemorySource>(bytes));
+  MemorySource reader(bytes);
   LoadQuizFile(data, reader, {});
   return data;
 }

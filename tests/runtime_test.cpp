@@ -234,26 +234,26 @@ TEST(Utf8, TellsUtf8LinesFromWindows1251Lines) {
   }
 }
 
-// How a test reads a line: appended to a string, or as a view.
-enum class Reading { kCopy, kView };
-
-std::vector<std::string> ReadLines(const std::string& bytes, std::size_t chunk, int count,
-                                   Reading reading = Reading::kCopy) {
-  TextFileReader reader(std::make_unique<MemorySource>(bytes, chunk));
+// A text file's data read through TextData in chunks of `chunk` bytes, then
+// split into its first `count` lines with FindCrs, one line end at a time.
+std::vector<std::string> ReadLines(const std::string& bytes, std::size_t chunk, int count) {
+  MemorySource source(bytes, chunk);
+  TextData text;
+  while (text.ReadMore(source)) {
+  }
+  EXPECT_TRUE(text.Ended());
+  const std::string_view data = text.View();
   std::vector<std::string> lines;
+  std::size_t start = 0;
   for (int i = 0; i < count; ++i) {
-    std::string line;
-    if (reading == Reading::kCopy) {
-      reader.ReadLine(&line);
-    } else {
-      line = std::string(reader.ReadLine(std::string::npos));
-    }
-    lines.push_back(line);
+    const CrSearch cr = FindCrs(data, start, 1);
+    lines.emplace_back(data.substr(start, cr.at - start));
+    start = cr.found == 1 ? LineEndAt(data, cr.at).next : data.size();
   }
   return lines;
 }
 
-TEST(TextFileReader, FollowsTheLineRulesWhereverChunksEnd) {
+TEST(TextData, FollowsTheLineRulesWhereverChunksEnd) {
   using Lines = std::vector<std::string>;
   static const struct {
     const char* name;
@@ -271,7 +271,7 @@ TEST(TextFileReader, FollowsTheLineRulesWhereverChunksEnd) {
       {"empty file", "", {"", "", "", ""}},
       {"byte-order mark is text", "\xEF\xBB\xBFx\r\ny", {"\xEF\xBB\xBFx", "y", "", ""}},
       {"NUL is text", std::string("a\0b\r\n", 5), {std::string("a\0b", 3), "", "", ""}},
-      // The reader marks line ends 64 bytes at a time.
+      // Line ends are found 64 bytes at a time.
       {"long lines across 64-byte words",
        std::string(63, 'x') + "\r\n" + std::string(64, 'y') + "\r" + std::string(130, 'z'),
        {std::string(63, 'x'), std::string(64, 'y'), std::string(130, 'z'), ""}},
@@ -282,51 +282,66 @@ TEST(TextFileReader, FollowsTheLineRulesWhereverChunksEnd) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64},
                               std::size_t{100}, std::size_t{4096}}) {
       EXPECT_EQ(ReadLines(c.bytes, chunk, 4), c.lines) << c.name << ", chunks of " << chunk;
-      EXPECT_EQ(ReadLines(c.bytes, chunk, 4, Reading::kView), c.lines)
-          << c.name << ", chunks of " << chunk << ", as views";
     }
   }
 }
 
-TEST(TextFileReader, KeepsAtMostTheLimitAndDropsTheRestOfTheLine) {
-  TextFileReader reader(std::make_unique<MemorySource>("abcdef\r\nxy\r\n", 2));
-  std::string line;
-  reader.ReadLine(&line, 4);
-  EXPECT_EQ(line, "abcd");
-  line.clear();
-  reader.ReadLine(&line, 4);
-  EXPECT_EQ(line, "xy");
-  EXPECT_TRUE(reader.AtEnd());
-}
-
-TEST(TextFileReader, ViewsAtMostTheLimitWhereverChunksEnd) {
-  for (std::size_t chunk : {std::size_t{2}, std::size_t{4096}}) {
-    TextFileReader reader(std::make_unique<MemorySource>("abcdef\r\nxy\r\n", chunk));
-    EXPECT_EQ(reader.ReadLine(4), "abcd") << "chunks of " << chunk;
-    EXPECT_EQ(reader.ReadLine(4), "xy") << "chunks of " << chunk;
-    EXPECT_TRUE(reader.AtEnd()) << "chunks of " << chunk;
+TEST(FindCrs, FindsTheCountedLineEndOrSaysHowManyThereWere) {
+  // CRs at 0, 5, 63, 64, 65, 127 and 200 of 230 bytes.
+  std::string data(230, 'x');
+  for (std::size_t at : {0, 5, 63, 64, 65, 127, 200}) data[at] = '\r';
+  static const struct {
+    std::size_t from;
+    std::uint64_t count;
+    std::size_t at;
+    std::uint64_t found;
+  } cases[] = {
+      {0, 1, 0, 1},      {1, 1, 5, 1},      {0, 3, 63, 3},     {0, 4, 64, 4},
+      {6, 2, 64, 2},     {64, 3, 127, 3},   {0, 7, 200, 7},    {0, 8, 230, 7},
+      {128, 1, 200, 1},  {201, 1, 230, 0},  {230, 1, 230, 0},  {66, 100, 230, 2},
+  };
+  for (const auto& c : cases) {
+    const CrSearch found = FindCrs(data, c.from, c.count);
+    EXPECT_EQ(found.at, c.at) << "from " << c.from << ", count " << c.count;
+    EXPECT_EQ(found.found, c.found) << "from " << c.from << ", count " << c.count;
   }
 }
 
-TEST(TextFileReader, AtEndOnlyOnceTheDataIsUsedUp) {
-  TextFileReader reader(std::make_unique<MemorySource>("a\r\n", 2));
-  EXPECT_FALSE(reader.AtEnd());
-  reader.ReadLine(nullptr);
-  EXPECT_TRUE(reader.AtEnd());  // the LF after the last CR is part of the line end
+TEST(TextData, DropsChunksWithoutALineEndPastTheCut) {
+  // An endless first line, then a second: chunks of 4 bytes.
+  const std::string bytes = "ab" + std::string(40, 'x') + "\r\nend\x1A" + "after";
+  MemorySource source(bytes, 4);
+  TextData text;
+  while (text.View().find('\r') == std::string_view::npos && text.ReadMore(source, 8)) {
+  }
+  while (text.ReadMore(source)) {
+  }
+  // Kept: the chunks up to byte 8, then the one with the CR and the rest up
+  // to the Ctrl-Z.
+  EXPECT_EQ(text.View(), "ab" + std::string(8, 'x') + "\r\nend");
+  EXPECT_TRUE(text.Ended());
 }
 
-TEST(TextFileReader, ReportsAReadErrorAndKeepsWhatWasRead) {
-  TextFileReader reader(std::make_unique<MemorySource>("one\r\ntwo\r\n", 5, 5));
-  std::string line;
-  reader.ReadLine(&line);
-  EXPECT_EQ(line, "one");
-  line.clear();
-  EXPECT_EQ(FailureOf([&] { reader.ReadLine(&line); }), "I/O error " + std::to_string(EIO));
+TEST(TextData, ReportsAReadErrorAndKeepsWhatWasRead) {
+  MemorySource source("one\r\ntwo\r\n", 5, 5);
+  TextData text;
+  EXPECT_TRUE(text.ReadMore(source));
+  EXPECT_EQ(FailureOf([&] { text.ReadMore(source); }), "I/O error " + std::to_string(EIO));
+  EXPECT_EQ(text.View(), "one\r\n");
+  EXPECT_FALSE(text.Ended());
+}
+
+TEST(TextData, SharesBytesGivenInMemoryUpToTheirCtrlZ) {
+  const auto bytes = std::make_shared<const std::string>("a\r\nb\x1A" "c");
+  const TextData text(bytes);
+  EXPECT_TRUE(text.Ended());
+  EXPECT_EQ(text.View(), "a\r\nb");
+  EXPECT_EQ(text.View().data(), bytes->data());
 }
 
 // Across the size where an array moves from the heap to huge pages, values
-// stay where they were, copies are whole and independent, and a cleared array
-// is empty.
+// stay where they were, values written in place are taken in, copies are
+// whole and independent, and a cleared array is empty.
 TEST(LargeArray, KeepsItsValuesAsItGrowsPastTheHeap) {
   static const struct {
     std::size_t count;  // values appended one run at a time
@@ -350,7 +365,9 @@ TEST(LargeArray, KeepsItsValuesAsItGrowsPastTheHeap) {
     }
     ASSERT_EQ(values.size(), c.count) << c.count;
     LargeArray<std::uint32_t> copy = values;
-    values.AppendCopies(3, 7);
+    values.Reserve(c.count + 3);  // three values written in place
+    std::fill_n(values.Room(), 3, 7u);
+    values.Extend(3);
     std::size_t wrong = 0;
     for (std::size_t i = 0; i < c.count; ++i) {
       const auto expected = static_cast<std::uint32_t>(i * 2654435761u);
@@ -365,59 +382,6 @@ TEST(LargeArray, KeepsItsValuesAsItGrowsPastTheHeap) {
     values.Clear();
     EXPECT_EQ(values.size(), 0u) << c.count;
     EXPECT_EQ(values.capacity(), 0u) << c.count;
-  }
-}
-
-// Arrays that take their room together, in one block or apart, keep their
-// values when they move in, and each grows past its room and is cleared on
-// its own while the others keep theirs.
-TEST(LargeArray, TakesRoomTogetherAndGrowsAlone) {
-  constexpr std::size_t kKiB = 1024;
-  static const struct {
-    const char* name;
-    std::vector<std::size_t> rooms;  // bytes for each array; 0: none taken
-  } cases[] = {
-      {"apart, on the heap", {4 * kKiB, 100 * kKiB, 0}},
-      {"together, small pieces first", {400 * kKiB, 3 * large_array::kLargeBlock, 5 * kKiB}},
-      {"together, odd sizes", {large_array::kLargeBlock - 1, 1, 0, 4 * kKiB + 1}},
-  };
-  const auto value = [](std::size_t array, std::size_t i) {
-    return static_cast<std::uint32_t>((i + 1) * 2654435761u + array);
-  };
-  for (const auto& c : cases) {
-    const std::size_t n = c.rooms.size();
-    std::vector<LargeArray<std::uint32_t>> arrays(n);
-    std::vector<std::size_t> counts(n);
-    for (std::size_t a = 0; a < n; ++a) {
-      counts[a] = std::min<std::size_t>(a * 100 + 10, c.rooms[a] / 4);
-      for (std::size_t i = 0; i < counts[a]; ++i) {
-        const std::uint32_t v = value(a, i);
-        arrays[a].Append(&v, 1);
-      }
-    }
-    std::vector<large_array::Block> blocks(n);
-    large_array::TakeTogether(c.rooms.data(), blocks.data(), n);
-    for (std::size_t a = 0; a < n; ++a) {
-      if (c.rooms[a] == 0) continue;
-      ASSERT_GE(blocks[a].bytes, c.rooms[a]) << c.name << ", array " << a;
-      arrays[a].MoveInto(blocks[a]);
-      EXPECT_GE(arrays[a].capacity(), c.rooms[a] / 4) << c.name << ", array " << a;
-    }
-    // Fill the first array past its room, then clear the last one.
-    const std::size_t past_room = arrays[0].capacity() + 1000;
-    for (std::size_t i = counts[0]; i < past_room; ++i) {
-      const std::uint32_t v = value(0, i);
-      arrays[0].Append(&v, 1);
-    }
-    counts[0] = arrays[0].size();
-    arrays[n - 1].Clear();
-    counts[n - 1] = 0;
-    for (std::size_t a = 0; a < n; ++a) {
-      ASSERT_EQ(arrays[a].size(), counts[a]) << c.name << ", array " << a;
-      std::size_t wrong = 0;
-      for (std::size_t i = 0; i < counts[a]; ++i) wrong += arrays[a][i] != value(a, i);
-      EXPECT_EQ(wrong, 0u) << c.name << ", array " << a;
-    }
   }
 }
 

@@ -96,7 +96,7 @@ struct Checked {
 
 Checked CheckFile(const std::string& path, char separator) {
   Checked checked{ReadRawFile(path), {}, {}, {}};
-  LoadedQuiz loaded = LoadQuizBytes(checked.file.Bytes());
+  LoadedQuiz loaded = LoadQuizBytes(checked.file);
   checked.data = std::move(loaded.data);
   checked.count_failure = std::move(loaded.count_failure);
   checked.problems =
@@ -130,11 +130,16 @@ void ExpectProblems(const std::vector<Problem>& problems,
 
 // The program's reader, line by line, as a second opinion on RawFile.
 std::vector<std::string> ReaderLines(const std::string& bytes) {
+  MemorySource source(bytes, 3);
+  TextData text;
+  while (text.ReadMore(source)) {
+  }
+  const std::string_view data = text.View();
   std::vector<std::string> lines;
-  TextFileReader reader(std::make_unique<MemorySource>(bytes, 3));
-  while (!reader.AtEnd()) {
-    lines.emplace_back();
-    reader.ReadLine(&lines.back());
+  for (std::size_t start = 0; start < data.size();) {
+    const CrSearch cr = FindCrs(data, start, 1);
+    lines.emplace_back(data.substr(start, cr.at - start));
+    start = cr.found == 1 ? LineEndAt(data, cr.at).next : data.size();
   }
   return lines;
 }
@@ -270,7 +275,7 @@ TEST(FindProblems, EdgesOfTheFile) {
   };
   for (const auto& c : cases) {
     TQuizData data;
-    TextFileReader reader(std::make_unique<MemorySource>(c.bytes, 5));
+    MemorySource reader(c.bytes, 5);
     const std::optional<std::string> failure = FailureOf([&] { LoadQuizFile(data, reader, {}); });
     ExpectProblems(FindProblems(RawFile(c.bytes), data, failure, '.', kCommandNames).first,
                    c.problems, c.name);
@@ -287,7 +292,7 @@ std::string SmallLetters(int count) {
 TEST(FindProblems, KeepsTheFirstProblemsAndCountsAll) {
   const std::string bytes = SmallLetters(250);
   const RawFile file(bytes);
-  const LoadedQuiz loaded = LoadQuizBytes(file.Bytes());
+  const LoadedQuiz loaded = LoadQuizBytes(file);
   const Problems problems = 
       FindProblems(file, loaded.data, loaded.count_failure, '.', kCommandNames, 3);
   EXPECT_EQ(problems.count, 250);
@@ -312,7 +317,7 @@ TEST(FindProblems, NamesUtf16) {
   };
   for (const auto& c : cases) {
     const RawFile file(c.bytes);
-    const LoadedQuiz loaded = LoadQuizBytes(file.Bytes());
+    const LoadedQuiz loaded = LoadQuizBytes(file);
     const Problems problems = 
         FindProblems(file, loaded.data, loaded.count_failure, '.', kCommandNames);
     ASSERT_FALSE(problems.first.empty()) << c.name;

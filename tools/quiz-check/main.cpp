@@ -263,7 +263,7 @@ void WarnOf(const std::string& out, const SafeWrite& written) {
 
 // Checks a quiz file whose bytes are in `file`; `path` names it in the output.
 int CheckFile(const std::string& path, const RawFile& file, char separator) {
-  const LoadedQuiz loaded = LoadQuizBytes(file.Bytes());
+  const LoadedQuiz loaded = LoadQuizBytes(file);
   const Problems problems =
       FindProblems(file, loaded.data, loaded.count_failure, separator, kCommandNames);
   PrintListing(path, file, loaded.data, !loaded.count_failure, separator);
@@ -375,7 +375,7 @@ int Export(ExchangeFormat format, const std::string& in, const std::string& out,
     PrintNotWritten(in, out, "изнесен");
     return kCannotRun;
   }
-  const LoadedQuiz loaded = LoadQuizBytes(file.Bytes());
+  const LoadedQuiz loaded = LoadQuizBytes(file);
   if (loaded.count_failure) {
     PrintRefusals(in, {{kCountLine, ShownText(*loaded.count_failure)}});
     PrintNotWritten(in, out, "изнесен");
