@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the whole loader: the input is the bytes of a quiz file. Each input
-// is loaded three ways, in one piece, in small chunks, and in small chunks
-// with an I/O error at a point drawn from the input, and every result is
+// is loaded four ways, from bytes in memory, in one piece, in small chunks,
+// and in small chunks with an I/O error at a point drawn from the input, and
+// every result is
 // compared with a plain reference reading of the file:
 // - a load that succeeds holds exactly what the reference reads, and all
 //   seven lists have max(N, 0) entries;
@@ -37,15 +38,22 @@ struct Loaded {
   int title_calls = 0;
 };
 
-Loaded Load(std::string_view bytes, std::size_t chunk, std::optional<std::size_t> error_after) {
+// Loaded through a source that hands out `chunk` bytes at a time, failing
+// after `error_after`; without a chunk, from the bytes in memory.
+Loaded Load(std::string_view bytes, std::optional<std::size_t> chunk,
+            std::optional<std::size_t> error_after) {
   Loaded loaded;
-  MemorySource reader(bytes, chunk, error_after);
-  loaded.failure = FailureOf([&] {
-    LoadQuizFile(loaded.data, reader, [&] {
-      ++loaded.title_calls;
-      FUZZ_CHECK(loaded.data.Title.has_value(), "the title is announced before it is stored");
-    });
-  });
+  const auto title_read = [&] {
+    ++loaded.title_calls;
+    FUZZ_CHECK(loaded.data.Title.has_value(), "the title is announced before it is stored");
+  };
+  if (chunk) {
+    MemorySource reader(bytes, *chunk, error_after);
+    loaded.failure = FailureOf([&] { LoadQuizFile(loaded.data, reader, title_read); });
+  } else {
+    auto in_memory = std::make_shared<const std::string>(bytes);
+    loaded.failure = FailureOf([&] { LoadQuizFile(loaded.data, in_memory, title_read); });
+  }
   return loaded;
 }
 
@@ -189,8 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const Reference ref(bytes);
 
-  const Loaded whole = Load(bytes, 1 << 16, std::nullopt);
-  CheckLoad(whole, ref);
+  CheckLoad(Load(bytes, std::nullopt, std::nullopt), ref);
+  CheckLoad(Load(bytes, 1 << 16, std::nullopt), ref);
 
   // A cheap hash of the input chooses the chunk size and the error's place,
   // so that the same input always reads the same way.

@@ -171,6 +171,36 @@ TEST(LoadQuizFile, KeepsTheFirst4095BytesOfALongLineAndReadsOnAsUsual) {
   EXPECT_EQ(loaded.data.tri, "70");
 }
 
+// A line that no value needs whole is kept only as far as an entry goes;
+// the lines after it, and the values that are read whole, are not touched
+// by that, wherever the chunks of the file end.
+TEST(LoadQuizFile, LongLinesLeaveTheLinesAfterThemWhole) {
+  const std::string endless(200000, 'x');
+  Texts lines = Head("2");
+  lines[0] = endless;                    // a skipped line of the head
+  lines[2] = std::string(6000, 't');     // the title, read whole
+  Texts first = Question(std::string(5000, 'q'), "A", "1");
+  first[7] = endless;                    // the skipped line before the points
+  lines = lines + first + Question("Q1", "B", "2") + Closing();
+  lines[lines.size() - 5] = std::string(7000, '9');  // max, read whole
+  const std::string bytes = CrLf(lines);
+  const TempFolder folder;
+  TQuizData from_file;
+  LoadQuizFile(from_file, {}, folder.Write("main.tmz", bytes));
+  const Loaded from_memory = Load(bytes);  // 7 bytes at a time
+  ASSERT_EQ(from_memory.failure, std::nullopt);
+  const TQuizData* const loads[] = {&from_file, &from_memory.data};
+  for (const TQuizData* data : loads) {
+    EXPECT_EQ(data->Title, std::string(6000, 't'));
+    EXPECT_EQ(Entries(data->Questions), (Texts{std::string(kMaxEntryLength, 'q'), "Q1"}));
+    EXPECT_EQ(data->AnswersA.At(0), std::string(kMaxEntryLength, 'q'));
+    EXPECT_EQ(Entries(data->Correct), (Texts{"A", "B"}));
+    EXPECT_EQ(Entries(data->Points), (Texts{"1", "2"}));
+    EXPECT_EQ(data->max, std::string(7000, '9'));
+    EXPECT_EQ(data->tri, "70");
+  }
+}
+
 TEST(LoadQuizFile, AHugeQuestionCountCostsNothingPastTheEndOfTheFile) {
   const Loaded loaded = Load(CrLf(Head("2147483647") + Question("Q0", "A", "1")));
   EXPECT_EQ(loaded.failure, std::nullopt);

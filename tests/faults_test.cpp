@@ -130,6 +130,47 @@ TEST(QuizFileFaults, OnlyARegularFileIsRead) {
   }
 }
 
+// Resident memory of this process, from the kernel.
+std::size_t ResidentBytes() {
+  long pages = 0;
+  long resident = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0;
+  const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
+  std::fclose(statm);
+  return read == 2 ? static_cast<std::size_t>(resident * sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// A file of one endless line, as a file of zeros or one that lost its line
+// ends is, costs the loader next to no memory, in the head and in a question.
+TEST(QuizFileFaults, AnEndlessLineCostsNoMemory) {
+  constexpr off_t kFileSize = off_t{1} << 30;  // sparse: no room on the disk
+  static const struct {
+    const char* name;
+    std::string head;  // then zeros up to kFileSize
+    const char* title;
+    std::size_t question_bytes;
+  } cases[] = {
+      {"line 1", "", "", 0},
+      {"a question", "s\r\ns\r\nTitle\r\ns\r\n1\r\n#\r\nQ", "Title", 4095},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    const std::string path = folder.Write("main.tmz", c.head);
+    ASSERT_EQ(truncate(path.c_str(), kFileSize), 0) << c.name;
+    const std::size_t before = ResidentBytes();
+    TQuizData data;
+    const std::optional<std::string> failure = LoadFailure(data, path);
+    const std::size_t grown = ResidentBytes() - before;
+    EXPECT_LT(grown, std::size_t{64} << 20) << c.name;
+    EXPECT_EQ(data.Title.value_or(""), c.title) << c.name;
+    if (c.question_bytes != 0) {
+      EXPECT_EQ(failure, std::nullopt) << c.name;
+      EXPECT_EQ(data.Questions.RawAt(0), "Q" + std::string(c.question_bytes - 1, '\0')) << c.name;
+    }
+  }
+}
+
 TEST(QuizFileFaults, AFileTheUserMayNotReadIsRefused) {
   TempFolder folder;
   const std::string path = folder.Write("main.tmz", kQuiz, 0000);
