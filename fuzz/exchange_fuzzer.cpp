@@ -57,7 +57,7 @@ void ReadAndBack(bool gift, const std::string& cp1251) {
   std::vector<std::int32_t> points;
   for (const ExchangeQuestion& question : file.questions) points.push_back(question.points.value_or(1));
   const RawFile quiz(MakeQuizFile(file.questions, points, {"T", 50, 90}));
-  const LoadedQuiz loaded = LoadQuizBytes(quiz.Bytes());
+  const LoadedQuiz loaded = LoadQuizBytes(quiz);
   FUZZ_CHECK(!loaded.count_failure, *loaded.count_failure);
   const ExportedFile exported = gift ? WriteGift(loaded.data, quiz, kCommandNames)
                                        : WriteAiken(loaded.data, quiz, kCommandNames);
@@ -115,7 +115,7 @@ void QuizAndBack(bool gift, std::string_view bytes) {
   }
   file += "x\r\nx\r\n1\r\nx\r\n50\r\nx\r\n90\r\n";
   const RawFile quiz(std::move(file));
-  const LoadedQuiz loaded = LoadQuizBytes(quiz.Bytes());
+  const LoadedQuiz loaded = LoadQuizBytes(quiz);
   if (loaded.count_failure) return;
   const ExportedFile exported = gift ? WriteGift(loaded.data, quiz, kCommandNames)
                                      : WriteAiken(loaded.data, quiz, kCommandNames);

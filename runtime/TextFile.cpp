@@ -126,14 +126,12 @@ CrSearch FindCrs(std::string_view data, std::size_t from, std::uint64_t count) {
   std::uint64_t left = count;
   std::size_t at = from;
   for (; left != 0 && at + kWordBits <= data.size(); at += kWordBits) {
-    std::uint64_t bits = CrBits(data.data() + at);
-    const auto here = static_cast<std::uint64_t>(__builtin_popcountll(bits));
-    if (here < left) {
-      left -= here;
-      continue;
+    // Lines are mostly longer than a word holds: a CR or two a word, each
+    // passed by clearing its bit (cheaper than counting them all, which
+    // takes a library call on the oldest x86-64 processors).
+    for (std::uint64_t bits = CrBits(data.data() + at); bits != 0; bits &= bits - 1) {
+      if (--left == 0) return {at + static_cast<std::size_t>(__builtin_ctzll(bits)), count};
     }
-    for (; left > 1; --left) bits &= bits - 1;  // drop the CRs before the one sought
-    return {at + static_cast<std::size_t>(__builtin_ctzll(bits)), count};
   }
   for (; left != 0 && at < data.size(); ++at) {
     if (data[at] == kCr && --left == 0) return {at, count};
@@ -146,7 +144,9 @@ TextData::TextData(std::shared_ptr<const std::string> bytes)
       given_size_(std::min(given_->find(kEndOfData), given_->size())),
       ended_(true) {}
 
-void TextData::Reserve(std::size_t bytes) { read_.Reserve(bytes); }
+// With room for the read that finds the end, a file of the size foreseen
+// never moves.
+void TextData::Reserve(std::size_t bytes) { read_.Reserve(bytes + kChunkSize); }
 
 bool TextData::ReadMore(ByteSource& source, std::size_t cut_at) {
   if (ended_) return false;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading a text file line by line, and the messages of failed file I/O.
+// Reading a text file into memory, finding its lines, and the messages of
+// failed file I/O.
 //
 // Line rules: a line ends at a CR byte; one LF right after that CR belongs to
 // the line end. An LF anywhere else is an ordinary character, so a file with
