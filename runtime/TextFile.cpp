@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -105,7 +108,7 @@ namespace {
 constexpr std::size_t kWordBits = 64;
 
 // Bit i set for each CR among the 64 bytes at `at`.
-std::uint64_t CrBits(const char* at) {
+inline std::uint64_t CrBits(const char* at) {
   std::uint64_t bits = 0;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8(kCr);
@@ -120,16 +123,18 @@ std::uint64_t CrBits(const char* at) {
   return bits;
 }
 
-}  // namespace
-
-CrSearch FindCrs(std::string_view data, std::size_t from, std::uint64_t count) {
+// FindCrs with `Bits` marking the CRs of 64 bytes.
+template <std::uint64_t (*Bits)(const char*)>
+inline __attribute__((always_inline)) CrSearch FindCrsWith(std::string_view data,
+                                                            std::size_t from,
+                                                            std::uint64_t count) {
   std::uint64_t left = count;
   std::size_t at = from;
   for (; left != 0 && at + kWordBits <= data.size(); at += kWordBits) {
     // Lines are mostly longer than a word holds: a CR or two a word, each
     // passed by clearing its bit (cheaper than counting them all, which
     // takes a library call on the oldest x86-64 processors).
-    for (std::uint64_t bits = CrBits(data.data() + at); bits != 0; bits &= bits - 1) {
+    for (std::uint64_t bits = Bits(data.data() + at); bits != 0; bits &= bits - 1) {
       if (--left == 0) return {at + static_cast<std::size_t>(__builtin_ctzll(bits)), count};
     }
   }
@@ -137,6 +142,39 @@ CrSearch FindCrs(std::string_view data, std::size_t from, std::uint64_t count) {
     if (data[at] == kCr && --left == 0) return {at, count};
   }
   return {data.size(), count - left};
+}
+
+#if defined(__x86_64__)
+// The same 32 bytes at a time, on processors that have AVX2 (most since
+// 2013): the search runs over every byte of a quiz, and this halves its work.
+__attribute__((target("avx2"))) inline std::uint64_t CrBitsAvx2(const char* at) {
+  const __m256i cr = _mm256_set1_epi8(kCr);
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+  const auto low_bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, cr)));
+  const auto high_bits =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr)));
+  return low_bits | static_cast<std::uint64_t>(high_bits) << 32;
+}
+
+__attribute__((target("avx2"))) CrSearch FindCrsAvx2(std::string_view data, std::size_t from,
+                                                      std::uint64_t count) {
+  return FindCrsWith<CrBitsAvx2>(data, from, count);
+}
+#endif
+
+}  // namespace
+
+CrSearch FindCrs(std::string_view data, std::size_t from, std::uint64_t count) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return FindCrsAvx2(data, from, count);
+#endif
+  return FindCrsWith<CrBits>(data, from, count);
+}
+
+CrSearch FindCrsWithoutAvx2(std::string_view data, std::size_t from, std::uint64_t count) {
+  return FindCrsWith<CrBits>(data, from, count);
 }
 
 TextData::TextData(std::shared_ptr<const std::string> bytes)

@@ -94,6 +94,9 @@ struct CrSearch {
 };
 CrSearch FindCrs(std::string_view data, std::size_t from, std::uint64_t count);
 
+// The same as on a processor without AVX2, for tests of that way on any.
+CrSearch FindCrsWithoutAvx2(std::string_view data, std::size_t from, std::uint64_t count);
+
 // A text file's data read into memory as far as a reader needs it, and kept
 // there: the bytes before its first Ctrl-Z, in huge pages once large
 // (runtime/LargeArray.h); or bytes that are in memory already, shared.
