@@ -123,20 +123,34 @@ inline std::uint64_t CrBits(const char* at) {
   return bits;
 }
 
-// FindCrs with `Bits` marking the CRs of 64 bytes.
-template <std::uint64_t (*Bits)(const char*)>
+// How many bits of `bits` are set, without the processor's own count, which
+// the oldest x86-64 processors lack (the compiler would call a library).
+inline std::uint64_t CountBits(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555u;
+  bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return (bits * 0x0101010101010101u) >> 56;
+}
+
+// FindCrs with `Bits` marking the CRs of 64 bytes and `Count` counting them.
+// The CRs of a word are counted at once, not passed one by one: a line ends
+// at a different place of each word, and a loop over a word's CRs would
+// guess wrong about when to stop once a word.
+template <std::uint64_t (*Bits)(const char*), std::uint64_t (*Count)(std::uint64_t)>
 inline __attribute__((always_inline)) CrSearch FindCrsWith(std::string_view data,
                                                             std::size_t from,
                                                             std::uint64_t count) {
   std::uint64_t left = count;
   std::size_t at = from;
   for (; left != 0 && at + kWordBits <= data.size(); at += kWordBits) {
-    // Lines are mostly longer than a word holds: a CR or two a word, each
-    // passed by clearing its bit (cheaper than counting them all, which
-    // takes a library call on the oldest x86-64 processors).
-    for (std::uint64_t bits = Bits(data.data() + at); bits != 0; bits &= bits - 1) {
-      if (--left == 0) return {at + static_cast<std::size_t>(__builtin_ctzll(bits)), count};
+    std::uint64_t bits = Bits(data.data() + at);
+    const std::uint64_t here = Count(bits);
+    if (here < left) {
+      left -= here;
+      continue;
     }
+    for (; left > 1; --left) bits &= bits - 1;  // drop the CRs before the one sought
+    return {at + static_cast<std::size_t>(__builtin_ctzll(bits)), count};
   }
   for (; left != 0 && at < data.size(); ++at) {
     if (data[at] == kCr && --left == 0) return {at, count};
@@ -146,8 +160,9 @@ inline __attribute__((always_inline)) CrSearch FindCrsWith(std::string_view data
 
 #if defined(__x86_64__)
 // The same 32 bytes at a time, on processors that have AVX2 (most since
-// 2013): the search runs over every byte of a quiz, and this halves its work.
-__attribute__((target("avx2"))) inline std::uint64_t CrBitsAvx2(const char* at) {
+// 2013, and all of them count bits themselves): the search runs over every
+// byte of a quiz, and this halves its work.
+__attribute__((target("avx2,popcnt"))) inline std::uint64_t CrBitsAvx2(const char* at) {
   const __m256i cr = _mm256_set1_epi8(kCr);
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
@@ -157,9 +172,14 @@ __attribute__((target("avx2"))) inline std::uint64_t CrBitsAvx2(const char* at) 
   return low_bits | static_cast<std::uint64_t>(high_bits) << 32;
 }
 
-__attribute__((target("avx2"))) CrSearch FindCrsAvx2(std::string_view data, std::size_t from,
-                                                      std::uint64_t count) {
-  return FindCrsWith<CrBitsAvx2>(data, from, count);
+__attribute__((target("avx2,popcnt"))) inline std::uint64_t CountBitsPopcnt(std::uint64_t bits) {
+  return static_cast<std::uint64_t>(__builtin_popcountll(bits));
+}
+
+__attribute__((target("avx2,popcnt"))) CrSearch FindCrsAvx2(std::string_view data,
+                                                             std::size_t from,
+                                                             std::uint64_t count) {
+  return FindCrsWith<CrBitsAvx2, CountBitsPopcnt>(data, from, count);
 }
 #endif
 
@@ -167,14 +187,14 @@ __attribute__((target("avx2"))) CrSearch FindCrsAvx2(std::string_view data, std:
 
 CrSearch FindCrs(std::string_view data, std::size_t from, std::uint64_t count) {
 #if defined(__x86_64__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
   if (avx2) return FindCrsAvx2(data, from, count);
 #endif
-  return FindCrsWith<CrBits>(data, from, count);
+  return FindCrsWith<CrBits, CountBits>(data, from, count);
 }
 
 CrSearch FindCrsWithoutAvx2(std::string_view data, std::size_t from, std::uint64_t count) {
-  return FindCrsWith<CrBits>(data, from, count);
+  return FindCrsWith<CrBits, CountBits>(data, from, count);
 }
 
 TextData::TextData(std::shared_ptr<const std::string> bytes)
