@@ -183,18 +183,114 @@ __attribute__((target("avx2,popcnt"))) CrSearch FindCrsAvx2(std::string_view dat
 }
 #endif
 
+// CountCrs 16 bytes at a time: each CR adds one to its byte's counter, and
+// the counters are summed before they can overflow.
+inline std::uint64_t CountCrsSse2(std::string_view data) {
+  std::uint64_t total = 0;
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  constexpr std::size_t kPart = 16;
+  const __m128i cr = _mm_set1_epi8(kCr);
+  const __m128i zero = _mm_setzero_si128();
+  while (at + kPart <= data.size()) {
+    const std::size_t stop = std::min(data.size() - kPart, at + 254 * kPart);  // 255 parts at the most
+    __m128i counters = zero;
+    for (; at <= stop; at += kPart) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data.data() + at));
+      counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, cr));
+    }
+    std::uint64_t sums[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), _mm_sad_epu8(counters, zero));
+    total += sums[0] + sums[1];
+  }
+#endif
+  return total + static_cast<std::uint64_t>(std::count(data.begin() + at, data.end(), kCr));
+}
+
+#if defined(__x86_64__)
+// The same 32 bytes at a time.
+__attribute__((target("avx2,popcnt"))) std::uint64_t CountCrsAvx2(std::string_view data) {
+  constexpr std::size_t kPart = 32;
+  const __m256i cr = _mm256_set1_epi8(kCr);
+  const __m256i zero = _mm256_setzero_si256();
+  std::uint64_t total = 0;
+  std::size_t at = 0;
+  while (at + kPart <= data.size()) {
+    const std::size_t stop = std::min(data.size() - kPart, at + 254 * kPart);  // 255 parts at the most
+    __m256i counters = zero;
+    for (; at <= stop; at += kPart) {
+      const __m256i bytes =
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data.data() + at));
+      counters = _mm256_sub_epi8(counters, _mm256_cmpeq_epi8(bytes, cr));
+    }
+    std::uint64_t sums[4];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), _mm256_sad_epu8(counters, zero));
+    total += sums[0] + sums[1] + sums[2] + sums[3];
+  }
+  return total + static_cast<std::uint64_t>(std::count(data.begin() + at, data.end(), kCr));
+}
+#endif
+
+// Whether this processor has AVX2 and counts bits itself.
+bool HasAvx2() {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return avx2;
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
 CrSearch FindCrs(std::string_view data, std::size_t from, std::uint64_t count) {
 #if defined(__x86_64__)
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-  if (avx2) return FindCrsAvx2(data, from, count);
+  if (HasAvx2()) return FindCrsAvx2(data, from, count);
 #endif
-  return FindCrsWith<CrBits, CountBits>(data, from, count);
+  return FindCrsWithoutAvx2(data, from, count);
 }
 
 CrSearch FindCrsWithoutAvx2(std::string_view data, std::size_t from, std::uint64_t count) {
   return FindCrsWith<CrBits, CountBits>(data, from, count);
+}
+
+std::uint64_t CountCrs(std::string_view data) {
+#if defined(__x86_64__)
+  if (HasAvx2()) return CountCrsAvx2(data);
+#endif
+  return CountCrsSse2(data);
+}
+
+std::uint64_t CountCrsWithoutAvx2(std::string_view data) { return CountCrsSse2(data); }
+
+void LineEnds::Count(std::string_view text) {
+  while (bytes_ < text.size()) {
+    if (bytes_ % kBlock == 0) before_.Append(&counted_, 1);
+    const std::size_t end = std::min(text.size(), (bytes_ / kBlock + 1) * kBlock);
+    counted_ += CountCrs(text.substr(bytes_, end - bytes_));
+    bytes_ = end;
+  }
+}
+
+std::size_t LineEnds::Find(std::string_view text, std::uint64_t number) const {
+  // Near the last one found (a reader going through the lines in order), on
+  // from it; otherwise from the start of its block.
+  constexpr std::uint64_t kNear = 64;
+  std::size_t from;
+  std::uint64_t count;
+  if (number > last_number_ && number - last_number_ <= kNear) {
+    from = after_last_;
+    count = number - last_number_;
+  } else {
+    const std::uint64_t* const begin = before_.data();
+    const std::uint64_t* const block = std::upper_bound(begin, begin + before_.size(), number - 1) - 1;
+    from = static_cast<std::size_t>(block - begin) * kBlock;
+    count = number - *block;
+  }
+  const std::size_t at = FindCrs(text, from, count).at;
+  last_number_ = number;
+  after_last_ = at + 1;
+  return at;
 }
 
 TextData::TextData(std::shared_ptr<const std::string> bytes)

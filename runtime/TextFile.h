@@ -94,8 +94,39 @@ struct CrSearch {
 };
 CrSearch FindCrs(std::string_view data, std::size_t from, std::uint64_t count);
 
-// The same as on a processor without AVX2, for tests of that way on any.
+// How many CRs `data` holds, counted in bulk as `wc -l` counts line ends.
+std::uint64_t CountCrs(std::string_view data);
+
+// The same two as on a processor without AVX2, for tests of that way on any.
 CrSearch FindCrsWithoutAvx2(std::string_view data, std::size_t from, std::uint64_t count);
+std::uint64_t CountCrsWithoutAvx2(std::string_view data);
+
+// The line ends of a text that grows at its end, such as TextData's: counted
+// in bulk as the text comes in, with how many come before each 4 KiB of it,
+// so that any one of them is found by looking through 4 KiB at most (and
+// the one after the last found, from there). Costs 8 bytes a 4 KiB.
+class LineEnds {
+ public:
+  // Counts the CRs of `text` past the bytes counted before, which `text`
+  // must begin with. Out of memory, raises std::bad_alloc.
+  void Count(std::string_view text);
+
+  // How many CRs have been counted.
+  std::uint64_t Counted() const { return counted_; }
+
+  // Where CR `number` (from 1, at most Counted()) stands in `text`.
+  std::size_t Find(std::string_view text, std::uint64_t number) const;
+
+ private:
+  static constexpr std::size_t kBlock = 4096;
+
+  LargeArray<std::uint64_t> before_;  // for block i, the CRs before it
+  std::uint64_t counted_ = 0;
+  std::size_t bytes_ = 0;  // how many bytes have been counted
+  // The last CR found, to go on after it (the program has one thread).
+  mutable std::uint64_t last_number_ = 0;
+  mutable std::size_t after_last_ = 0;
+};
 
 // A text file's data read into memory as far as a reader needs it, and kept
 // there: the bytes before its first Ctrl-Z, in huge pages once large

@@ -136,6 +136,9 @@ TEST(LoadQuizFile, EdgeCasesOfTheFile) {
        {"Q0", "Q1"}, {"Q0B", "Q1B"}, {"A", "b"}, {"1", "x"}, "100", "40", "70"},
       {"empty file", "", "'' is not a valid integer value", "", {}, {}, {}, {}, "max", "tw",
        "tri"},
+      {"empty lines wherever they may be", CrLf(Texts{"", "", "Title", "", "1", "", "Q0", "", "",
+                                                      "", "", "", "", "", ""} + Closing()),
+       std::nullopt, "Title", {"Q0"}, {""}, {""}, {""}, "100", "40", "70"},
       {"blanks are kept", CrLf(Head("1") + Question(" Q ", "A ", " 2") + Closing()),
        std::nullopt, "Title", {" Q "}, {" Q B"}, {"A "}, {" 2"}, "100", "40", "70"},
   };

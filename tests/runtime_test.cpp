@@ -309,6 +309,48 @@ TEST(FindCrs, FindsTheCountedLineEndOrSaysHowManyThereWere) {
   }
 }
 
+// Every byte a CR, and CRs among other bytes, in lengths around the 16 and
+// 32 bytes counted at once and past the 255 rounds after which the counts
+// are summed.
+TEST(CountCrs, CountsAsManyAsThereAre) {
+  for (std::size_t size : {0, 1, 15, 16, 17, 31, 32, 33, 100, 4080, 4096, 8160, 8192, 20000}) {
+    for (const char* pattern : {"\r", "ab\rc\r\n\x1A"}) {
+      std::string data;
+      while (data.size() < size) data += pattern;
+      data.resize(size);
+      const auto expected = static_cast<std::uint64_t>(std::count(data.begin(), data.end(), '\r'));
+      EXPECT_EQ(CountCrs(data), expected) << size << " bytes of " << testing::PrintToString(pattern);
+      EXPECT_EQ(CountCrsWithoutAvx2(data), expected)
+          << size << " bytes of " << testing::PrintToString(pattern);
+    }
+  }
+}
+
+// Counted as the text comes in, in pieces that end anywhere, every line end
+// is found where it is: in order, backwards, and far apart.
+TEST(LineEnds, FindsEveryLineEndCountedWhereverThePiecesEnd) {
+  std::string text;
+  for (int line = 0; text.size() < 20000; ++line) text += std::string(line % 97, 'x') + "\r\n";
+  std::vector<std::size_t> crs;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r') crs.push_back(at);
+  }
+  for (std::size_t piece : {std::size_t{1}, std::size_t{1000}, std::size_t{4096}, text.size()}) {
+    LineEnds ends;
+    for (std::size_t end = piece; end < text.size() + piece; end += piece) {
+      ends.Count(std::string_view(text).substr(0, std::min(end, text.size())));
+    }
+    ASSERT_EQ(ends.Counted(), crs.size()) << "pieces of " << piece;
+    std::vector<std::size_t> order;
+    for (std::size_t n = 1; n <= crs.size(); ++n) order.push_back(n);
+    for (std::size_t n = crs.size(); n >= 1; --n) order.push_back(n);
+    for (std::size_t n = 1; n <= crs.size(); n += 37) order.push_back(n);
+    std::size_t wrong = 0;
+    for (std::size_t n : order) wrong += ends.Find(text, n) != crs[n - 1];
+    EXPECT_EQ(wrong, 0u) << "pieces of " << piece;
+  }
+}
+
 TEST(TextData, DropsChunksWithoutALineEndPastTheCut) {
   // An endless first line, then a second: chunks of 4 bytes.
   const std::string bytes = "ab" + std::string(40, 'x') + "\r\nend\x1A" + "after";
