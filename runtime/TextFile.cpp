@@ -208,20 +208,23 @@ inline std::uint64_t CountCrsSse2(std::string_view data) {
 }
 
 #if defined(__x86_64__)
-// The same 32 bytes at a time.
+// The same 128 bytes at a time, in four parts of 32.
 __attribute__((target("avx2,popcnt"))) std::uint64_t CountCrsAvx2(std::string_view data) {
-  constexpr std::size_t kPart = 32;
+  constexpr std::size_t kPart = 128;
   const __m256i cr = _mm256_set1_epi8(kCr);
   const __m256i zero = _mm256_setzero_si256();
   std::uint64_t total = 0;
   std::size_t at = 0;
   while (at + kPart <= data.size()) {
-    const std::size_t stop = std::min(data.size() - kPart, at + 254 * kPart);  // 255 parts at the most
+    // Four counts a round: 63 rounds at the most.
+    const std::size_t stop = std::min(data.size() - kPart, at + 62 * kPart);
     __m256i counters = zero;
     for (; at <= stop; at += kPart) {
-      const __m256i bytes =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data.data() + at));
-      counters = _mm256_sub_epi8(counters, _mm256_cmpeq_epi8(bytes, cr));
+      const auto* const parts = reinterpret_cast<const __m256i*>(data.data() + at);
+      for (int part = 0; part < 4; ++part) {
+        const __m256i bytes = _mm256_loadu_si256(parts + part);
+        counters = _mm256_sub_epi8(counters, _mm256_cmpeq_epi8(bytes, cr));
+      }
     }
     std::uint64_t sums[4];
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), _mm256_sad_epu8(counters, zero));
