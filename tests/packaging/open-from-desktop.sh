@@ -92,8 +92,8 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 
-window_of() {  # window_of TITLE: the id of the visible window of that title, once it is there
-  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+window_of() {  # window_of TITLE [SECONDS]: the id of the visible window of that title, once it is there
+  timeout "${2:-20}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 visible() {  # visible TITLE: whether a window of that title is on screen now
   xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
@@ -154,7 +154,13 @@ if [ -n "$chooser" ]; then
   sleep 0.3
   import -window root "$artifacts/open-chooser-typed.png"
   xdotool key Return
-  window="$(window_of "Обща култура" || true)"
+  window="$(window_of "Обща култура" 5 || true)"
+  if [ -z "$window" ] && visible "Изберете тест"; then
+    # The list of names that Qt completes the typed one from takes the first
+    # Enter when it has come up by then, as it does a learner's.
+    xdotool key Return
+    window="$(window_of "Обща култура" || true)"
+  fi
   check "the quiz chosen with the keyboard opens" "${window:+shown}" shown
   if [ -n "$window" ]; then
     sleep 0.5
