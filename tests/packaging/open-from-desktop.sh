@@ -93,7 +93,18 @@ for _ in $(seq 200); do
 done
 
 window_of() {  # window_of TITLE [SECONDS]: the id of the visible window of that title, once it is there
-  timeout "${2:-20}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+  # Searched for again and again: a search gives up at once when a window it
+  # looks at goes away meanwhile, as the chooser does when the quiz opens.
+  local found deadline=$((SECONDS + ${2:-20}))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    found="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)"
+    if [ -n "$found" ]; then
+      echo "$found"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
 }
 visible() {  # visible TITLE: whether a window of that title is on screen now
   xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
