@@ -132,57 +132,6 @@ inline std::uint64_t CountBits(std::uint64_t bits) {
   return (bits * 0x0101010101010101u) >> 56;
 }
 
-// FindCrs with `Bits` marking the CRs of 64 bytes and `Count` counting them.
-// The CRs of a word are counted at once, not passed one by one: a line ends
-// at a different place of each word, and a loop over a word's CRs would
-// guess wrong about when to stop once a word.
-template <std::uint64_t (*Bits)(const char*), std::uint64_t (*Count)(std::uint64_t)>
-inline __attribute__((always_inline)) CrSearch FindCrsWith(std::string_view data,
-                                                            std::size_t from,
-                                                            std::uint64_t count) {
-  std::uint64_t left = count;
-  std::size_t at = from;
-  for (; left != 0 && at + kWordBits <= data.size(); at += kWordBits) {
-    std::uint64_t bits = Bits(data.data() + at);
-    const std::uint64_t here = Count(bits);
-    if (here < left) {
-      left -= here;
-      continue;
-    }
-    for (; left > 1; --left) bits &= bits - 1;  // drop the CRs before the one sought
-    return {at + static_cast<std::size_t>(__builtin_ctzll(bits)), count};
-  }
-  for (; left != 0 && at < data.size(); ++at) {
-    if (data[at] == kCr && --left == 0) return {at, count};
-  }
-  return {data.size(), count - left};
-}
-
-#if defined(__x86_64__)
-// The same 32 bytes at a time, on processors that have AVX2 (most since
-// 2013, and all of them count bits themselves): the search runs over every
-// byte of a quiz, and this halves its work.
-__attribute__((target("avx2,popcnt"))) inline std::uint64_t CrBitsAvx2(const char* at) {
-  const __m256i cr = _mm256_set1_epi8(kCr);
-  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
-  const auto low_bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, cr)));
-  const auto high_bits =
-      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr)));
-  return low_bits | static_cast<std::uint64_t>(high_bits) << 32;
-}
-
-__attribute__((target("avx2,popcnt"))) inline std::uint64_t CountBitsPopcnt(std::uint64_t bits) {
-  return static_cast<std::uint64_t>(__builtin_popcountll(bits));
-}
-
-__attribute__((target("avx2,popcnt"))) CrSearch FindCrsAvx2(std::string_view data,
-                                                             std::size_t from,
-                                                             std::uint64_t count) {
-  return FindCrsWith<CrBitsAvx2, CountBitsPopcnt>(data, from, count);
-}
-#endif
-
 // CountCrs 16 bytes at a time: each CR adds one to its byte's counter, and
 // the counters are summed before they can overflow.
 inline std::uint64_t CountCrsSse2(std::string_view data) {
@@ -193,7 +142,8 @@ inline std::uint64_t CountCrsSse2(std::string_view data) {
   const __m128i cr = _mm_set1_epi8(kCr);
   const __m128i zero = _mm_setzero_si128();
   while (at + kPart <= data.size()) {
-    const std::size_t stop = std::min(data.size() - kPart, at + 254 * kPart);  // 255 parts at the most
+    // 255 parts at the most.
+    const std::size_t stop = std::min(data.size() - kPart, at + 254 * kPart);
     __m128i counters = zero;
     for (; at <= stop; at += kPart) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data.data() + at));
@@ -209,7 +159,7 @@ inline std::uint64_t CountCrsSse2(std::string_view data) {
 
 #if defined(__x86_64__)
 // The same 128 bytes at a time, in four parts of 32.
-__attribute__((target("avx2,popcnt"))) std::uint64_t CountCrsAvx2(std::string_view data) {
+__attribute__((target("avx2"))) std::uint64_t CountCrsAvx2(std::string_view data) {
   constexpr std::size_t kPart = 128;
   const __m256i cr = _mm256_set1_epi8(kCr);
   const __m256i zero = _mm256_setzero_si256();
@@ -234,10 +184,10 @@ __attribute__((target("avx2,popcnt"))) std::uint64_t CountCrsAvx2(std::string_vi
 }
 #endif
 
-// Whether this processor has AVX2 and counts bits itself.
+// Whether this processor has AVX2 (most x86-64 ones since 2013).
 bool HasAvx2() {
 #if defined(__x86_64__)
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  static const bool avx2 = __builtin_cpu_supports("avx2");
   return avx2;
 #else
   return false;
@@ -247,14 +197,25 @@ bool HasAvx2() {
 }  // namespace
 
 CrSearch FindCrs(std::string_view data, std::size_t from, std::uint64_t count) {
-#if defined(__x86_64__)
-  if (HasAvx2()) return FindCrsAvx2(data, from, count);
-#endif
-  return FindCrsWithoutAvx2(data, from, count);
-}
-
-CrSearch FindCrsWithoutAvx2(std::string_view data, std::size_t from, std::uint64_t count) {
-  return FindCrsWith<CrBits, CountBits>(data, from, count);
+  std::uint64_t left = count;
+  std::size_t at = from;
+  for (; left != 0 && at + kWordBits <= data.size(); at += kWordBits) {
+    // A word's CRs counted at once, not passed one by one: a line ends at a
+    // different place of each word, and a loop over a word's CRs would guess
+    // wrong about when to stop once a word.
+    std::uint64_t bits = CrBits(data.data() + at);
+    const std::uint64_t here = CountBits(bits);
+    if (here < left) {
+      left -= here;
+      continue;
+    }
+    for (; left > 1; --left) bits &= bits - 1;  // drop the CRs before the one sought
+    return {at + static_cast<std::size_t>(__builtin_ctzll(bits)), count};
+  }
+  for (; left != 0 && at < data.size(); ++at) {
+    if (data[at] == kCr && --left == 0) return {at, count};
+  }
+  return {data.size(), count - left};
 }
 
 std::uint64_t CountCrs(std::string_view data) {
@@ -286,7 +247,8 @@ std::size_t LineEnds::Find(std::string_view text, std::uint64_t number) const {
     count = number - last_number_;
   } else {
     const std::uint64_t* const begin = before_.data();
-    const std::uint64_t* const block = std::upper_bound(begin, begin + before_.size(), number - 1) - 1;
+    const std::uint64_t* const block =
+        std::upper_bound(begin, begin + before_.size(), number - 1) - 1;
     from = static_cast<std::size_t>(block - begin) * kBlock;
     count = number - *block;
   }

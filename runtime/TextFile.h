@@ -94,11 +94,11 @@ struct CrSearch {
 };
 CrSearch FindCrs(std::string_view data, std::size_t from, std::uint64_t count);
 
-// How many CRs `data` holds, counted in bulk as `wc -l` counts line ends.
+// How many CRs `data` holds, counted in bulk as `wc -l` counts line ends:
+// 128 bytes a round on processors with AVX2, 16 on others.
 std::uint64_t CountCrs(std::string_view data);
 
-// The same two as on a processor without AVX2, for tests of that way on any.
-CrSearch FindCrsWithoutAvx2(std::string_view data, std::size_t from, std::uint64_t count);
+// The same as on a processor without AVX2, for tests of that way on any.
 std::uint64_t CountCrsWithoutAvx2(std::string_view data);
 
 // The line ends of a text that grows at its end, such as TextData's: counted

@@ -301,11 +301,9 @@ TEST(FindCrs, FindsTheCountedLineEndOrSaysHowManyThereWere) {
       {128, 1, 200, 1},  {201, 1, 230, 0},  {230, 1, 230, 0},  {66, 100, 230, 2},
   };
   for (const auto& c : cases) {
-    for (const auto find : {FindCrs, FindCrsWithoutAvx2}) {
-      const CrSearch found = find(data, c.from, c.count);
-      EXPECT_EQ(found.at, c.at) << "from " << c.from << ", count " << c.count;
-      EXPECT_EQ(found.found, c.found) << "from " << c.from << ", count " << c.count;
-    }
+    const CrSearch found = FindCrs(data, c.from, c.count);
+    EXPECT_EQ(found.at, c.at) << "from " << c.from << ", count " << c.count;
+    EXPECT_EQ(found.found, c.found) << "from " << c.from << ", count " << c.count;
   }
 }
 
