@@ -11,9 +11,9 @@ command -v gcovr >/dev/null || scripts/deps.sh coverage
 
 cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
       -DCMAKE_CXX_FLAGS="--coverage -fno-inline" -DCMAKE_EXE_LINKER_FLAGS=--coverage >/dev/null
-cmake --build build-coverage --parallel "$(nproc)" --target runtime_test core_test faults_test
+cmake --build build-coverage --parallel "$(nproc)" --target runtime_test core_test faults_test quiz_file_test
 find build-coverage -name '*.gcda' -delete
-ctest --test-dir build-coverage -R '^(runtime_test|core_test|faults_test)$' --output-on-failure
+ctest --test-dir build-coverage -R '^(runtime_test|core_test|faults_test|quiz_file_test)$' --output-on-failure
 
 gcovr --root . --filter 'runtime/' --filter 'core/' --exclude-throw-branches \
       --branches --print-summary build-coverage \

@@ -66,6 +66,16 @@ Loaded Load(const std::string& bytes, std::optional<int> error_after = {}) {
   return loaded;
 }
 
+// The same from the bytes in memory, shared with the loaded data.
+Loaded LoadShared(const std::string& bytes) {
+  Loaded loaded;
+  const auto shared = std::make_shared<const std::string>(bytes);
+  loaded.failure = FailureOf([&] {
+    LoadQuizFile(loaded.data, shared, [&] { loaded.title_reported = true; });
+  });
+  return loaded;
+}
+
 TEST(LoadQuizFile, ReadsAWellFormedFile) {
   TQuizData data;
   bool title_reported = false;
@@ -142,18 +152,20 @@ TEST(LoadQuizFile, EdgeCasesOfTheFile) {
       {"blanks are kept", CrLf(Head("1") + Question(" Q ", "A ", " 2") + Closing()),
        std::nullopt, "Title", {" Q "}, {" Q B"}, {"A "}, {" 2"}, "100", "40", "70"},
   };
+  // Each read 7 bytes at a time, and from the bytes in memory.
   for (const auto& c : cases) {
-    const Loaded loaded = Load(c.bytes);
-    EXPECT_EQ(loaded.failure, c.failure) << c.name;
-    EXPECT_EQ(loaded.data.Title, c.title) << c.name;
-    EXPECT_EQ(loaded.title_reported, c.title.has_value()) << c.name;
-    EXPECT_EQ(Entries(loaded.data.Questions), c.questions) << c.name;
-    EXPECT_EQ(Entries(loaded.data.AnswersB), c.answers_b) << c.name;
-    EXPECT_EQ(Entries(loaded.data.Correct), c.correct) << c.name;
-    EXPECT_EQ(Entries(loaded.data.Points), c.points) << c.name;
-    EXPECT_EQ(loaded.data.max, c.max) << c.name;
-    EXPECT_EQ(loaded.data.tw, c.tw) << c.name;
-    EXPECT_EQ(loaded.data.tri, c.tri) << c.name;
+    for (const Loaded& loaded : {Load(c.bytes), LoadShared(c.bytes)}) {
+      EXPECT_EQ(loaded.failure, c.failure) << c.name;
+      EXPECT_EQ(loaded.data.Title, c.title) << c.name;
+      EXPECT_EQ(loaded.title_reported, c.title.has_value()) << c.name;
+      EXPECT_EQ(Entries(loaded.data.Questions), c.questions) << c.name;
+      EXPECT_EQ(Entries(loaded.data.AnswersB), c.answers_b) << c.name;
+      EXPECT_EQ(Entries(loaded.data.Correct), c.correct) << c.name;
+      EXPECT_EQ(Entries(loaded.data.Points), c.points) << c.name;
+      EXPECT_EQ(loaded.data.max, c.max) << c.name;
+      EXPECT_EQ(loaded.data.tw, c.tw) << c.name;
+      EXPECT_EQ(loaded.data.tri, c.tri) << c.name;
+    }
   }
 }
 
