@@ -71,6 +71,9 @@ for n in "${sizes[@]}"; do "$bin/quiz-bench-make" "$n" "$data/questions-$n.tmz";
 "$bin/quiz-bench-make" --no-closing 1 "$data/count-1.tmz"
 "$bin/quiz-bench-make" --no-closing --count 2147483647 1 "$data/count-2147483647.tmz"
 ls -l "$data"
+# On disk before anything is timed: the kernel writing back 600 MB while a
+# program starts would land in that program's figures.
+sync
 
 # start_up LABEL: times the empty window, the window with one line of text
 # and the program's start (in a folder holding the three-question quiz as
