@@ -9,14 +9,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "runtime/TextFile.h"
 
 namespace quiz {
 
-// The lines are not copied: every kLinesPerMark-th line's start is kept, and
-// a line is found from the mark before it (at once when reading on from the
-// last line asked for). A file of a hundred million empty lines costs a few
-// megabytes beyond its bytes.
+// The lines are not copied: their ends are counted as the program's loader
+// counts them (runtime/TextFile.h), and a line is found from the count kept
+// for its 4 KiB (at once when reading on from the last line asked for). A
+// file of a hundred million empty lines costs a few megabytes beyond its
+// bytes.
 class RawFile {
  public:
   explicit RawFile(std::string bytes);
@@ -33,18 +35,10 @@ class RawFile {
   std::int64_t LineAt(std::size_t offset) const;
 
  private:
-  static constexpr std::int64_t kLinesPerMark = 64;
-
-  // The start of the line after the one starting at `start`.
-  std::size_t NextLineStart(std::size_t start) const;
-
   std::shared_ptr<const std::string> bytes_;
   std::size_t data_size_;
+  LineEnds ends_;
   std::int64_t line_count_ = 0;
-  std::vector<std::size_t> marks_;  // the start of lines 1, 1 + kLinesPerMark, ...
-  // The last line asked for, to read on from it.
-  mutable std::int64_t last_number_ = 1;
-  mutable std::size_t last_start_ = 0;
 };
 
 // The file at `path`. Raises the I/O failure of the open or of a read.

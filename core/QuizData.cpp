@@ -43,16 +43,9 @@ class LoadedLines {
     return Line(QuestionLine(k, field)).substr(0, kMaxEntryLength);
   }
 
-  // Line `number` in full, as far as the data holds it: whole once its line
-  // end has been read, or once the data has ended.
+  // Line `number` in full, as far as the data holds it.
   std::string_view Line(std::int64_t number) const {
-    const std::string_view data = text.View();
-    const std::uint64_t counted = ends.Counted();
-    const auto before = static_cast<std::uint64_t>(number - 1);
-    if (before > counted) return {};  // past the end of the data
-    const std::size_t start = before == 0 ? 0 : LineEndAt(data, ends.Find(data, before)).next;
-    const std::size_t end = before < counted ? ends.Find(data, before + 1) : data.size();
-    return data.substr(start, end - start);
+    return ends.Line(text.View(), static_cast<std::uint64_t>(number));
   }
 };
 
@@ -81,8 +74,8 @@ void TextList::Append(std::string_view bytes) {
 void TextList::Clear() { *this = TextList(); }
 
 // Fills a TQuizData from a quiz file, reading it a chunk at a time as far as
-// the quiz goes and counting its line ends as they come in, 32 or 16 bytes
-// at a time; that is all the questions cost. The lists are views of what it
+// the quiz goes and counting its line ends as they come in, in bulk; that is
+// all the questions cost. The lists are views of what it
 // reads (LoadedLines).
 class QuizFileLoader {
  public:

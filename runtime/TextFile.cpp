@@ -237,9 +237,11 @@ void LineEnds::Count(std::string_view text) {
 }
 
 std::size_t LineEnds::Find(std::string_view text, std::uint64_t number) const {
-  // Near the last one found (a reader going through the lines in order), on
-  // from it; otherwise from the start of its block.
+  // The last one found again (the end of the line before the next one asked
+  // for), or one near after it (a reader going through the lines in order),
+  // on from it; otherwise from the start of its block.
   constexpr std::uint64_t kNear = 64;
+  if (number == last_number_ && number != 0) return after_last_ - 1;
   std::size_t from;
   std::uint64_t count;
   if (number > last_number_ && number - last_number_ <= kNear) {
@@ -256,6 +258,20 @@ std::size_t LineEnds::Find(std::string_view text, std::uint64_t number) const {
   last_number_ = number;
   after_last_ = at + 1;
   return at;
+}
+
+std::string_view LineEnds::Line(std::string_view text, std::uint64_t number) const {
+  const std::uint64_t before = number - 1;
+  if (number == 0 || before > counted_) return {};
+  const std::size_t start = before == 0 ? 0 : LineEndAt(text, Find(text, before)).next;
+  const std::size_t end = before < counted_ ? Find(text, number) : text.size();
+  return text.substr(start, end - start);
+}
+
+std::uint64_t LineEnds::CountBefore(std::string_view text, std::size_t offset) const {
+  const std::size_t block = offset / kBlock;
+  if (block >= before_.size()) return counted_;
+  return before_[block] + CountCrs(text.substr(block * kBlock, offset - block * kBlock));
 }
 
 TextData::TextData(std::shared_ptr<const std::string> bytes)

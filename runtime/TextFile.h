@@ -117,6 +117,15 @@ class LineEnds {
   // Where CR `number` (from 1, at most Counted()) stands in `text`.
   std::size_t Find(std::string_view text, std::uint64_t number) const;
 
+  // Line `number` (from 1) of `text` in full, by the line rule above: whole
+  // once its line end has been counted, or once `text` is all there is;
+  // empty past the line ends counted.
+  std::string_view Line(std::string_view text, std::uint64_t number) const;
+
+  // How many CRs stand in `text` before byte `offset` (at most the bytes
+  // counted).
+  std::uint64_t CountBefore(std::string_view text, std::size_t offset) const;
+
  private:
   static constexpr std::size_t kBlock = 4096;
 
